@@ -1,0 +1,126 @@
+// The `accretion` executable: parses the command line, picks the backend,
+// builds the application with the game's scenes and runs it.
+#include "foundation/DataBuilder.hpp"
+#include "platform/Analytics.hpp"
+#include "platform/Application.hpp"
+#include "platform/Dump.hpp"
+#include "platform/Log.hpp"
+#include "platform/RunOptions.hpp"
+#include "platform/Scene.hpp"
+#include "platform/Script.hpp"
+#include "platform/headless/HeadlessBackend.hpp"
+#include "scenes/BuildList.hpp"
+
+#include <charconv>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kExitBadInput = 2;
+constexpr int64_t kDefaultHeadlessFrames = 600;
+
+int refuse(const std::string& message) {
+  std::fprintf(stderr, "%s\n", message.c_str());
+  return kExitBadInput;
+}
+
+// Scene index for --scene NAME|INDEX, or -1.
+int resolveScene(const std::vector<platform::SceneEntry>& list, const std::string& wanted) {
+  int index = -1;
+  const auto result = std::from_chars(wanted.data(), wanted.data() + wanted.size(), index);
+  if (result.ec == std::errc{} && result.ptr == wanted.data() + wanted.size()) {
+    return index >= 0 && index < static_cast<int>(list.size()) ? index : -1;
+  }
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (list[i].name == wanted) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string_view> args(argv + 1, argv + argc);
+  std::string error;
+  const auto options = platform::parseRunOptions(args, error);
+  if (!options) return refuse("accretion: " + error + "\n" + platform::runOptionsUsage());
+  if (options->help) {
+    std::fputs(platform::runOptionsUsage().c_str(), stdout);
+    return 0;
+  }
+
+  std::optional<platform::Script> script;
+  if (options->script) {
+    script = platform::loadScript(*options->script, error);
+    if (!script) return refuse(error);
+  }
+  std::vector<platform::SceneEntry> buildList = accretion::gameBuildList();
+  int startScene = 0;
+  if (options->scene) {
+    startScene = resolveScene(buildList, *options->scene);
+    if (startScene < 0) return refuse("accretion: --scene: no scene '" + *options->scene + "' in the build list");
+  }
+  if (!options->headless) {
+    // The window backend arrives separately; until then every run is headless.
+    std::fprintf(stderr, "accretion: no window backend in this build; running headless\n");
+  }
+  if (options->screenshot) return refuse("accretion: --screenshot needs the window backend");
+
+  platform::HeadlessBackend backend(options->size, options->dt, options->touch);
+  platform::Application app(backend, std::move(buildList));
+
+  app.log().addSink(std::make_shared<platform::StreamLogSink>(stderr));
+  if (options->log) {
+    auto file = std::make_shared<platform::FileLogSink>(*options->log);
+    if (!file->isOpen()) return refuse("accretion: --log: cannot write " + *options->log);
+    app.log().addSink(file);
+  }
+  const std::string analyticsPath = options->analytics ? *options->analytics : platform::defaultAnalyticsPath();
+  if (analyticsPath != "off" && !analyticsPath.empty()) {
+    app.analytics().addSink(std::make_shared<platform::JsonLinesAnalyticsSink>(analyticsPath));
+  }
+  // Headless runs never read the wall clock: without --seed they use seed 0.
+  const uint32_t seed = options->seed.value_or(0);
+  app.random().seed(seed);
+  accretion::DataBuilder::Seed(seed);
+
+  std::optional<platform::ScriptPlayer> player;
+  if (script) {
+    platform::ScriptPlayer::Services services;
+    services.dump = [](platform::Application& a, const std::string& path, std::string& problem) {
+      return platform::writeDump(a, path, problem);
+    };
+    player.emplace(std::move(*script), std::move(services));
+  }
+
+  app.loadScene(startScene);
+  // A script decides the length of its run; otherwise --frames or the default.
+  constexpr int64_t kNoLimit = -1;
+  const int64_t frameLimit = options->frames.value_or(player ? kNoLimit : kDefaultHeadlessFrames);
+  int64_t frames = 0;
+  while (!app.quitRequested() && (frameLimit == kNoLimit || frames < frameLimit)) {
+    if (player && !player->beforeFrame(app)) break;
+    app.runFrame();
+    ++frames;
+  }
+
+  int status = 0;
+  if (player && player->error()) {
+    std::fprintf(stderr, "%s\n", player->error()->c_str());
+    status = kExitBadInput;
+  }
+  if (options->dump && !platform::writeDump(app, *options->dump, error)) {
+    std::fprintf(stderr, "accretion: %s\n", error.c_str());
+    status = 1;
+  }
+  const platform::Scene* scene = app.scene();
+  std::printf("accretion: %lld frames, %.2f s of game time, scene %s with %zu objects\n",
+              static_cast<long long>(frames), app.time().time(), scene ? scene->name().c_str() : "(none)",
+              scene ? scene->objects().size() : size_t{0});
+  app.shutdown();
+  return status;
+}

@@ -1,0 +1,56 @@
+// Base of the components of which the loaded scene holds exactly one: the
+// instance is found lazily on first use, never created, and found again after
+// a scene change. Once the application quits, Instance() is empty and silent.
+#pragma once
+
+#include "platform/Application.hpp"
+#include "platform/Component.hpp"
+#include "platform/Scene.hpp"
+
+#include <string>
+
+namespace accretion {
+
+template <class T>
+class SceneSingleton : public platform::Component {
+ public:
+  // The scene's T, or nullptr (logging "An instance of T is needed in the
+  // scene, but there is none." while the application runs).
+  static T* Instance() {
+    State& s = state();
+    if (s.appIsQuitting) return nullptr;
+    platform::Application* app = platform::Application::current();
+    if (!s.instance && app && app->scene()) s.instance = app->scene()->template findObjectOfType<T>();
+    if (!s.instance) {
+      if (app) {
+        app->log().error("An instance of " + std::string(T::kTypeName) + " is needed in the scene, but there is none.");
+      }
+      return nullptr;
+    }
+    return s.instance.get();
+  }
+
+ protected:
+  void onApplicationQuit() final {
+    State& s = state();
+    s.appIsQuitting = true;
+    s.instance.reset();
+  }
+
+ private:
+  struct State {
+    platform::Ref<T> instance;
+    bool appIsQuitting = false;
+  };
+  static State& state() {
+    static State s;
+    static const bool registered = [] {
+      platform::Application::addResetHook([] { state() = State{}; });
+      return true;
+    }();
+    (void)registered;
+    return s;
+  }
+};
+
+}  // namespace accretion

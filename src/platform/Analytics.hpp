@@ -1,0 +1,79 @@
+// Fire-and-forget analytics events, their sinks, and the local JSON-lines file sink.
+#pragma once
+
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace platform {
+
+// Write floats with an `f` ({"Speed", 2.5f}): a double literal narrows to no
+// alternative and does not compile.
+using AnalyticsValue = std::variant<std::string, float, int32_t, bool>;
+
+struct AnalyticsParam {
+  std::string key;
+  AnalyticsValue value;
+};
+
+struct AnalyticsEvent {
+  std::string name;
+  std::vector<AnalyticsParam> params;  // in the order added
+};
+
+class AnalyticsSink {
+ public:
+  virtual ~AnalyticsSink();
+  virtual void send(const AnalyticsEvent& event) = 0;
+};
+
+// Hands each event to every sink in the order added. Nothing comes back to the
+// caller: a sink that throws is skipped and the others still get the event.
+class Analytics {
+ public:
+  void customEvent(std::string name, std::vector<AnalyticsParam> params = {});
+  void addSink(std::shared_ptr<AnalyticsSink> sink);
+  void clearSinks();
+
+ private:
+  std::vector<std::shared_ptr<AnalyticsSink>> m_sinks;
+};
+
+// Keeps every event in memory, for tests.
+class AnalyticsRecorder : public AnalyticsSink {
+ public:
+  void send(const AnalyticsEvent& event) override;
+  const std::vector<AnalyticsEvent>& events() const;
+  // The events' names, oldest first.
+  std::vector<std::string> names() const;
+  void clear();
+
+ private:
+  std::vector<AnalyticsEvent> m_events;
+};
+
+// Appends one JSON object per line to `path`:
+//   {"name":"CreateObject","params":{"Mass":250,"Is Solar System":false}}
+// Keys keep their order; floats are written with the shortest text that reads
+// back as the same float (0.03f as 0.03), non-finite ones as null. The file and
+// its parent directories are created at the first event. If that fails, every
+// event is dropped silently; after a failed write, so is every later one.
+class JsonLinesAnalyticsSink : public AnalyticsSink {
+ public:
+  explicit JsonLinesAnalyticsSink(std::string path);
+  void send(const AnalyticsEvent& event) override;
+
+ private:
+  std::string m_path;
+  std::ofstream m_file;
+  bool m_openTried = false;  // opening happens once, at the first event
+};
+
+// The JSON-lines file of this user: $XDG_STATE_HOME/accretion/analytics.jsonl,
+// else $HOME/.local/state/accretion/analytics.jsonl, else "" (no home known).
+std::string defaultAnalyticsPath();
+
+}  // namespace platform

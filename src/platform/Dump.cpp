@@ -1,0 +1,76 @@
+// Building and writing the state dump.
+#include "platform/Dump.hpp"
+
+#include "platform/Application.hpp"
+#include "platform/Describe.hpp"
+#include "platform/Layers.hpp"
+#include "platform/Scene.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+
+namespace platform {
+
+namespace {
+
+nlohmann::ordered_json describeObject(const SceneObject& object) {
+  nlohmann::ordered_json entry;
+  entry["name"] = object.name();
+  entry["path"] = object.path();
+  entry["layer"] = std::string(layers::layerToName(object.layer()));
+  entry["active"] = object.activeInHierarchy();
+  const Transform& transform = object.transform();
+  entry["position"] = jsonValue(transform.position());
+  entry["rotation"] = jsonValue(transform.eulerAngles());
+  entry["scale"] = jsonValue(transform.lossyScale());
+  nlohmann::ordered_json components = nlohmann::ordered_json::array();
+  for (const auto& component : object.components()) {
+    if (component.get() == &transform) continue;
+    nlohmann::json fields = nlohmann::json::object();
+    component->describe(fields);
+    nlohmann::ordered_json described;
+    described["type"] = std::string(component->typeName());
+    described["enabled"] = component->enabled();
+    for (auto& [key, value] : fields.items()) described[key] = value;
+    components.push_back(std::move(described));
+  }
+  entry["components"] = std::move(components);
+  return entry;
+}
+
+}  // namespace
+
+nlohmann::ordered_json dumpState(const Application& app) {
+  nlohmann::ordered_json dump;
+  const Time& time = app.time();
+  dump["frame"] = time.frameCount();
+  dump["time"] = time.time();
+  dump["timeScale"] = jsonValue(time.timeScale());
+  dump["fixedDeltaTime"] = jsonValue(time.fixedDeltaTime());
+  dump["screen"] = {app.screenWidth(), app.screenHeight()};
+  const Scene* scene = app.scene();
+  dump["scene"] = scene ? nlohmann::ordered_json(scene->name()) : nlohmann::ordered_json(nullptr);
+  nlohmann::ordered_json objects = nlohmann::ordered_json::array();
+  if (scene) {
+    for (const auto& object : scene->objects()) objects.push_back(describeObject(*object));
+  }
+  dump["objects"] = std::move(objects);
+  return dump;
+}
+
+bool writeDump(const Application& app, const std::string& path, std::string& error) {
+  std::ofstream file(path, std::ios::trunc);
+  if (!file) {
+    error = path + ": cannot write file";
+    return false;
+  }
+  file << dumpState(app).dump(1) << '\n';
+  if (!file) {
+    error = path + ": cannot write file";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace platform

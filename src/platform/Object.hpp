@@ -1,0 +1,85 @@
+// Identity of runtime objects (scene objects and components) and the handles
+// through which everyone else refers to them.
+//
+// Every `Object` gets an `ObjectId` {index, generation} in one process-wide
+// table when it is constructed. A `Ref<T>` holds only that id; reading it looks
+// the id up, so a handle to a destroyed object reads empty instead of dangling.
+// Slots are reused with a bumped generation, so an old handle never aliases a
+// new object. The table holds no ownership: scenes own their objects.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <type_traits>
+
+namespace platform {
+
+struct ObjectId {
+  uint32_t index = 0;
+  uint32_t generation = 0;  // 0 means "no object"
+
+  bool empty() const { return generation == 0; }
+  uint64_t packed() const { return (uint64_t{generation} << 32) | index; }
+  static ObjectId unpack(uint64_t key) {
+    return {static_cast<uint32_t>(key & 0xffffffffu), static_cast<uint32_t>(key >> 32)};
+  }
+  friend bool operator==(ObjectId, ObjectId) = default;
+};
+
+class Object {
+ public:
+  Object();
+  virtual ~Object();
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+
+  ObjectId id() const { return m_id; }
+  // Type name as shown in dumps and logs ("GravityManager").
+  virtual std::string_view typeName() const = 0;
+
+  // The live object with this id, or nullptr.
+  static Object* find(ObjectId id);
+
+ private:
+  ObjectId m_id;
+};
+
+// Handle to an object of type T (T derives from Object). Empty when default
+// constructed, made from nullptr, or when the target has been destroyed.
+template <class T>
+class Ref {
+ public:
+  Ref() = default;
+  Ref(std::nullptr_t) {}
+  Ref(T* target) : m_id(target ? static_cast<const Object*>(target)->id() : ObjectId{}) {}
+  Ref(T& target) : m_id(static_cast<const Object&>(target).id()) {}
+  template <class U>
+    requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>)
+  Ref(const Ref<U>& other) : m_id(other.id()) {}
+
+  // The target, or nullptr once it is destroyed.
+  T* get() const { return static_cast<T*>(Object::find(m_id)); }
+  T* operator->() const { return get(); }
+  T& operator*() const { return *get(); }
+  explicit operator bool() const { return get() != nullptr; }
+
+  ObjectId id() const { return m_id; }
+  void reset() { m_id = {}; }
+
+  // Two handles are equal when they name the same object (or are both unset).
+  template <class U>
+  bool operator==(const Ref<U>& other) const { return m_id == other.id(); }
+  bool operator==(const T* other) const { return other ? m_id == static_cast<const Object*>(other)->id() : !get(); }
+  bool operator==(std::nullptr_t) const { return !get(); }
+
+ private:
+  ObjectId m_id;
+};
+
+// Safe downcast of an object to T (nullptr when it is not a T).
+template <class T>
+T* objectCast(Object* object) {
+  return dynamic_cast<T*>(object);
+}
+
+}  // namespace platform

@@ -1,0 +1,35 @@
+// The command line of the `accretion` runner.
+#pragma once
+
+#include "platform/Math.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+struct RunOptions {
+  bool headless = false;
+  bool help = false;
+  bool touch = false;                // behave as a touch device (on-screen keyboard)
+  std::optional<std::string> scene;  // name or build index
+  glm::ivec2 size{1280, 720};
+  double dt = 1.0 / 60.0;            // headless frame time, seconds
+  std::optional<int64_t> frames;
+  std::optional<uint32_t> seed;
+  std::optional<std::string> script;
+  std::optional<std::string> dump;
+  std::optional<std::string> analytics;  // a file, or "off"
+  std::optional<std::string> log;
+  std::optional<std::string> screenshot;
+};
+
+// Parses the arguments after the program name; on a bad one returns nullopt
+// and sets `error` to a one-line message.
+std::optional<RunOptions> parseRunOptions(std::span<const std::string_view> args, std::string& error);
+std::string runOptionsUsage();
+
+}  // namespace platform

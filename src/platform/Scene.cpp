@@ -1,0 +1,249 @@
+// Scene object ownership, builds, deferred destruction and the frame phases.
+#include "platform/Scene.hpp"
+
+#include "platform/Application.hpp"
+
+#include <algorithm>
+
+namespace platform {
+
+Scene::Scene(Application& app, std::string name, int buildIndex)
+    : m_app(&app), m_name(std::move(name)), m_buildIndex(buildIndex) {}
+
+Scene::~Scene() { destroyAll(); }
+
+SceneObject& Scene::createObject(std::string name, Transform* parent) {
+  m_objects.push_back(std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(name))));
+  SceneObject& object = *m_objects.back();
+  object.m_transform = &object.addComponent<Transform>();
+  m_roots.push_back(object.m_transform);
+  if (parent) object.m_transform->setParent(parent, false);
+  return object;
+}
+
+SceneObject& Scene::instantiate(const ObjectTemplate& tree, Vec3 position, Quat rotation, Transform* parent) {
+  Build build(*this);
+  SceneObject& root = tree.build(*this);
+  root.transform().setPosition(position);
+  root.transform().setRotation(rotation);
+  if (parent) root.transform().setParent(parent, true);
+  return root;
+}
+
+SceneObject& Scene::instantiate(const ObjectTemplate& tree, Transform* parent) {
+  Build build(*this);
+  SceneObject& root = tree.build(*this);
+  if (parent) root.transform().setParent(parent, true);
+  return root;
+}
+
+void Scene::beginBuild() { ++m_buildDepth; }
+
+void Scene::endBuild() {
+  if (--m_buildDepth > 0) return;
+  // Callbacks may build again; they open their own build.
+  std::vector<ObjectId> pending;
+  pending.swap(m_pendingCreate);
+  for (ObjectId id : pending) {
+    auto* component = dynamic_cast<Component*>(Object::find(id));
+    if (component && component->m_owner->activeInHierarchy()) createAndEnable(*component);
+  }
+}
+
+void Scene::registerComponent(Component& component) {
+  m_components.push_back(&component);
+  if (dynamic_cast<Transform*>(&component)) {
+    component.m_started = true;
+    component.m_hooks = 0;
+  } else {
+    m_startQueue.push_back(&component);
+  }
+}
+
+void Scene::createAndEnable(Component& component) {
+  if (component.m_destroying) return;
+  if (!component.m_created) {
+    component.m_created = true;
+    component.onCreate();
+  }
+  if (component.m_enabled && !component.m_enableSent && !component.m_destroying &&
+      component.m_owner->activeInHierarchy()) {
+    component.m_enableSent = true;
+    component.onEnable();
+  }
+}
+
+void Scene::destroy(SceneObject& object, float delaySeconds) {
+  if (object.m_scene != this) return;
+  if (delaySeconds > 0.0f) {
+    m_timedDestroys.push_back({object.id(), m_app->time().time() + delaySeconds});
+    return;
+  }
+  if (object.m_destroying) return;
+  markDestroying(object);
+  m_destroyQueue.push_back(object.id());
+}
+
+void Scene::destroy(Component& component) {
+  if (component.m_destroying || dynamic_cast<Transform*>(&component)) return;
+  component.m_destroying = true;
+  m_componentDestroyQueue.push_back(component.id());
+}
+
+void Scene::markDestroying(SceneObject& object) {
+  object.m_destroying = true;
+  for (auto& component : object.m_components) component->m_destroying = true;
+  for (Transform* child : object.m_transform->children()) markDestroying(child->gameObject());
+  Transform::markChanged();
+}
+
+SceneObject* Scene::findObject(std::string_view name) const {
+  for (const auto& object : m_objects) {
+    if (!object->m_freed && object->activeInHierarchy() && object->name() == name) return object.get();
+  }
+  return nullptr;
+}
+
+SceneObject* Scene::findObjectIncludingInactive(std::string_view name) const {
+  for (const auto& object : m_objects) {
+    if (!object->m_freed && object->name() == name) return object.get();
+  }
+  return nullptr;
+}
+
+void Scene::runStarts() {
+  const size_t count = m_startQueue.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* component = m_startQueue[i];
+    if (!component) continue;
+    if (component->m_destroying) {
+      m_startQueue[i] = nullptr;
+      continue;
+    }
+    if (component->m_created && component->m_enabled && component->m_owner->activeInHierarchy()) {
+      m_startQueue[i] = nullptr;
+      component->m_started = true;
+      component->onStart();
+    }
+  }
+  std::erase(m_startQueue, nullptr);
+}
+
+void Scene::runHook(uint8_t hookBit, void (Component::*hook)()) {
+  // Only started, enabled, live components on active objects that override
+  // the hook; components made during the loop wait for the next phase.
+  const size_t count = m_components.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = m_components[i];
+    if ((c->m_hooks & hookBit) && c->m_started && c->m_enabled && !c->m_destroying &&
+        c->m_owner->m_activeInHierarchy) {
+      (c->*hook)();
+    }
+  }
+}
+
+void Scene::runPhysicsStepCallbacks() { runHook(Component::kHookPhysicsStep, &Component::onPhysicsStep); }
+void Scene::runUpdates() { runHook(Component::kHookUpdate, &Component::onUpdate); }
+void Scene::runAfterUpdates() { runHook(Component::kHookAfterUpdate, &Component::onAfterUpdate); }
+
+void Scene::sendApplicationPause(bool paused) {
+  const size_t count = m_components.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = m_components[i];
+    if (c->m_created && !c->m_destroying && c->m_owner->activeInHierarchy()) c->onApplicationPause(paused);
+  }
+}
+
+void Scene::sendApplicationQuit() {
+  const size_t count = m_components.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = m_components[i];
+    if (c->m_created && !c->m_freed) c->onApplicationQuit();
+  }
+}
+
+void Scene::destroyNow(SceneObject& object) {
+  if (object.m_freed) return;
+  object.m_freed = true;
+  const size_t count = object.m_components.size();
+  for (size_t i = 0; i < count && i < object.m_components.size(); ++i) {
+    Component& component = *object.m_components[i];
+    if (component.m_freed) continue;
+    if (component.m_enableSent) {
+      component.m_enableSent = false;
+      component.onDisable();
+    }
+    m_app->sequences().stopAll(component.id());
+    if (component.m_created) component.onDestroy();
+    component.m_freed = true;
+  }
+  const std::vector<Transform*> children = object.m_transform->children();
+  for (Transform* child : children) destroyNow(child->gameObject());
+}
+
+void Scene::destroyComponentNow(Component& component) {
+  if (component.m_freed) return;
+  if (component.m_enableSent) {
+    component.m_enableSent = false;
+    component.onDisable();
+  }
+  m_app->sequences().stopAll(component.id());
+  if (component.m_created) component.onDestroy();
+  component.m_freed = true;
+}
+
+void Scene::flushDestroyed(double gameTime) {
+  for (size_t i = 0; i < m_timedDestroys.size(); ++i) {
+    if (gameTime < m_timedDestroys[i].dueTime) continue;
+    if (auto* object = dynamic_cast<SceneObject*>(Object::find(m_timedDestroys[i].object))) destroy(*object);
+    m_timedDestroys[i].object = {};
+  }
+  std::erase_if(m_timedDestroys, [](const TimedDestroy& entry) { return entry.object.empty(); });
+  if (m_destroyQueue.empty() && m_componentDestroyQueue.empty()) return;
+
+  // First every callback (they may schedule more destruction), then the memory.
+  while (!m_destroyQueue.empty() || !m_componentDestroyQueue.empty()) {
+    std::vector<ObjectId> objects;
+    objects.swap(m_destroyQueue);
+    for (ObjectId id : objects) {
+      if (auto* object = dynamic_cast<SceneObject*>(Object::find(id))) destroyNow(*object);
+    }
+    std::vector<ObjectId> components;
+    components.swap(m_componentDestroyQueue);
+    for (ObjectId id : components) {
+      if (auto* component = dynamic_cast<Component*>(Object::find(id))) destroyComponentNow(*component);
+    }
+  }
+
+  std::erase_if(m_components, [](const Component* c) { return c->m_freed; });
+  std::erase_if(m_startQueue, [](const Component* c) { return c->m_freed; });
+  std::erase_if(m_pendingCreate, [](ObjectId id) {
+    auto* component = dynamic_cast<Component*>(Object::find(id));
+    return !component || component->m_freed;
+  });
+  // Unlink freed objects from the surviving tree before releasing them.
+  for (const auto& object : m_objects) {
+    if (!object->m_freed) {
+      std::erase_if(object->m_transform->m_children,
+                    [](const Transform* child) { return child->gameObject().m_freed; });
+      auto& list = object->m_components;
+      for (size_t i = list.size(); i-- > 0;) {
+        if (list[i]->m_freed) list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+      }
+    }
+  }
+  std::erase_if(m_roots, [](const Transform* root) { return root->gameObject().m_freed; });
+  std::erase_if(m_objects, [](const std::unique_ptr<SceneObject>& object) { return object->m_freed; });
+}
+
+void Scene::destroyAll() {
+  if (m_destroyingAll) return;
+  m_destroyingAll = true;
+  const std::vector<Transform*> roots = m_roots;
+  for (Transform* root : roots) destroy(root->gameObject());
+  m_timedDestroys.clear();
+  flushDestroyed(0.0);
+  m_destroyingAll = false;
+}
+
+}  // namespace platform

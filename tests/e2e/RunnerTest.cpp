@@ -1,0 +1,72 @@
+// The `accretion` runner end to end: refusals, scripted runs, dumps, logs.
+#include "support/Runner.hpp"
+
+#include <gtest/gtest.h>
+
+using testing_support::makeTempDir;
+using testing_support::readFile;
+using testing_support::runAccretion;
+using testing_support::writeFile;
+
+TEST(RunnerTest, RefusesBadOptionsBeforeRunning) {
+  const auto result = runAccretion({"--headless", "--frames", "ten"});
+  EXPECT_EQ(result.status, 2);
+  EXPECT_NE(result.output.find("accretion: --frames: 'ten' is not a frame count (0 or more)"), std::string::npos)
+      << result.output;
+  EXPECT_EQ(result.output.find("frames,"), std::string::npos) << "nothing ran";
+
+  const auto scene = runAccretion({"--headless", "--scene", "moon"});
+  EXPECT_EQ(scene.status, 2);
+  EXPECT_NE(scene.output.find("no scene 'moon'"), std::string::npos);
+}
+
+TEST(RunnerTest, RefusesBadScriptsWithFileAndLine) {
+  const std::string dir = makeTempDir("badscript");
+  const std::string script = dir + "/bad.txt";
+  writeFile(script, "frames 5\npointer 1\n");
+  const auto result = runAccretion({"--headless", "--script", script});
+  EXPECT_EQ(result.status, 2);
+  EXPECT_NE(result.output.find(script + ":2: pointer: expected 2 numbers, found 1 arguments"), std::string::npos)
+      << result.output;
+
+  const auto missing = runAccretion({"--headless", "--script", dir + "/none.txt"});
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_NE(missing.output.find(dir + "/none.txt: cannot read file"), std::string::npos);
+}
+
+TEST(RunnerTest, ScriptedRunWritesDumpsAndTheLog) {
+  const std::string dir = makeTempDir("scripted");
+  writeFile(dir + "/run.txt", "frames 10\ndump " + dir + "/mid.json\nframes 5\n");
+  const auto result = runAccretion({"--headless", "--scene", "main", "--script", dir + "/run.txt", "--dump",
+                                    dir + "/end.json", "--log", dir + "/log.txt", "--analytics", "off"});
+  ASSERT_EQ(result.status, 0) << result.output;
+  const auto mid = nlohmann::json::parse(readFile(dir + "/mid.json"));
+  const auto end = nlohmann::json::parse(readFile(dir + "/end.json"));
+  EXPECT_EQ(mid["frame"], 10);
+  EXPECT_EQ(end["frame"], 15);
+  EXPECT_EQ(end["scene"], "main");
+  EXPECT_EQ(end["screen"], nlohmann::json::array({1280, 720}));
+  bool foundCamera = false;
+  for (const auto& object : end["objects"]) foundCamera |= object["name"] == "mainCamera";
+  EXPECT_TRUE(foundCamera);
+}
+
+TEST(RunnerTest, TheSplashSceneLeadsToTheMainSceneAfterTwoSeconds) {
+  const std::string dir = makeTempDir("splash");
+  const auto early = runAccretion({"--headless", "--frames", "100", "--dump", dir + "/early.json", "--analytics", "off"});
+  ASSERT_EQ(early.status, 0) << early.output;
+  EXPECT_EQ(nlohmann::json::parse(readFile(dir + "/early.json"))["scene"], "splash");
+  const auto late = runAccretion({"--headless", "--frames", "130", "--dump", dir + "/late.json", "--analytics", "off"});
+  ASSERT_EQ(late.status, 0);
+  EXPECT_EQ(nlohmann::json::parse(readFile(dir + "/late.json"))["scene"], "main");
+}
+
+TEST(RunnerTest, SameSeedGivesTheSameDump) {
+  const std::string dir = makeTempDir("seed");
+  for (const char* name : {"a", "b"}) {
+    const auto result = runAccretion({"--headless", "--scene", "main", "--frames", "120", "--seed", "42", "--dump",
+                                      dir + "/" + name + ".json", "--analytics", "off"});
+    ASSERT_EQ(result.status, 0) << result.output;
+  }
+  EXPECT_EQ(readFile(dir + "/a.json"), readFile(dir + "/b.json"));
+}

@@ -1,0 +1,197 @@
+// Tests of analytics fan-out, the recorder, the JSON-lines file and its default path.
+#include "platform/Analytics.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+class ThrowingSink : public AnalyticsSink {
+ public:
+  void send(const AnalyticsEvent&) override { throw std::runtime_error("network down"); }
+};
+
+// A fresh directory for one test, removed afterwards.
+class ScratchDir {
+ public:
+  ScratchDir() {
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    m_path = std::filesystem::temp_directory_path() /
+             ("accretion-" + std::string(test->test_suite_name()) + "-" + test->name() + "-" + std::to_string(getpid()));
+    std::filesystem::remove_all(m_path);
+    std::filesystem::create_directories(m_path);
+  }
+  ~ScratchDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(m_path, ignored);
+  }
+  std::string file(const std::string& name) const { return (m_path / name).string(); }
+
+ private:
+  std::filesystem::path m_path;
+};
+
+// Sets (or with nullopt unsets) an environment variable for one scope.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, std::optional<std::string> value) : m_name(name) {
+    if (const char* old = std::getenv(name)) m_old = old;
+    if (value) {
+      setenv(name, value->c_str(), 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  ~ScopedEnv() {
+    if (m_old) {
+      setenv(m_name, m_old->c_str(), 1);
+    } else {
+      unsetenv(m_name);
+    }
+  }
+
+ private:
+  const char* m_name;
+  std::optional<std::string> m_old;
+};
+
+std::string readAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The one line a fresh sink writes for `event`.
+std::string lineFor(const AnalyticsEvent& event) {
+  ScratchDir dir;
+  JsonLinesAnalyticsSink sink(dir.file("events.jsonl"));
+  sink.send(event);
+  return readAll(dir.file("events.jsonl"));
+}
+
+TEST(AnalyticsTest, EventsReachEverySinkEvenPastAFailingOne) {
+  Analytics analytics;
+  auto before = std::make_shared<AnalyticsRecorder>();
+  auto after = std::make_shared<AnalyticsRecorder>();
+  analytics.addSink(before);
+  analytics.addSink(std::make_shared<ThrowingSink>());
+  analytics.addSink(after);
+
+  analytics.customEvent("CreateObject", {{"Mass", 250}, {"Speed", 2.5f}, {"Kind", "Planet"}, {"Is Solar System", false}});
+  analytics.customEvent("Quit");
+
+  for (const auto& recorder : {before, after}) {
+    EXPECT_EQ(recorder->names(), (std::vector<std::string>{"CreateObject", "Quit"}));
+    const auto& params = recorder->events()[0].params;
+    ASSERT_EQ(params.size(), 4u);
+    EXPECT_EQ(params[0].key, "Mass");
+    EXPECT_EQ(params[0].value, AnalyticsValue(int32_t{250}));
+    EXPECT_EQ(params[1].value, AnalyticsValue(2.5f));
+    EXPECT_EQ(params[2].value, AnalyticsValue(std::string("Planet")));
+    EXPECT_EQ(params[3].value, AnalyticsValue(false));
+    EXPECT_TRUE(recorder->events()[1].params.empty());
+  }
+
+  analytics.clearSinks();
+  analytics.customEvent("Unheard");
+  EXPECT_EQ(before->events().size(), 2u);
+
+  before->clear();
+  EXPECT_TRUE(before->events().empty());
+  EXPECT_TRUE(before->names().empty());
+}
+
+TEST(AnalyticsTest, JsonLineKeepsKeyOrderAndTypes) {
+  EXPECT_EQ(lineFor({"CreateObject",
+                     {{"Mass", 250}, {"Is Solar System", false}, {"Relative to something", true}, {"Name", "Moon \"2\""}}}),
+            R"({"name":"CreateObject","params":{"Mass":250,"Is Solar System":false,"Relative to something":true,"Name":"Moon \"2\""}})"
+            "\n");
+  EXPECT_EQ(lineFor({"Quit", {}}), R"({"name":"Quit","params":{}})"
+                                   "\n");
+}
+
+TEST(AnalyticsTest, FloatsUseTheirShortestText) {
+  struct Case {
+    float value;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0.03f, "0.03"},
+      {0.1f, "0.1"},
+      {2.5f, "2.5"},
+      {250.0f, "250.0"},
+      {-1.5e-7f, "-1.5e-07"},
+      {3.4028235e38f, "3.4028235e+38"},
+      {std::numeric_limits<float>::quiet_NaN(), "null"},
+      {std::numeric_limits<float>::infinity(), "null"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(lineFor({"E", {{"v", c.value}}}), std::string(R"({"name":"E","params":{"v":)") + c.text + "}}\n")
+        << c.text;
+  }
+}
+
+TEST(AnalyticsTest, InvalidUtf8IsReplacedNotThrown) {
+  const std::string line = lineFor({"Bad\xff", {{"k", std::string("\xfe")}}});
+  EXPECT_EQ(line, "{\"name\":\"Bad\xef\xbf\xbd\",\"params\":{\"k\":\"\xef\xbf\xbd\"}}\n");
+}
+
+TEST(AnalyticsTest, FileAndDirectoriesAreCreatedAtTheFirstEventAndAppended) {
+  ScratchDir dir;
+  const std::string path = dir.file("state/accretion/analytics.jsonl");
+  {
+    JsonLinesAnalyticsSink sink(path);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("state"))) << "nothing is created before an event";
+    sink.send({"A", {}});
+  }
+  JsonLinesAnalyticsSink later(path);
+  later.send({"B", {}});
+  EXPECT_EQ(readAll(path), "{\"name\":\"A\",\"params\":{}}\n{\"name\":\"B\",\"params\":{}}\n");
+}
+
+TEST(AnalyticsTest, UnwritablePathDropsEventsSilently) {
+  ScratchDir dir;
+  const std::string blocker = dir.file("plain-file");
+  std::ofstream(blocker) << "not a directory";
+
+  for (const std::string& path : {blocker + "/analytics.jsonl", blocker + "/deeper/analytics.jsonl", std::string()}) {
+    JsonLinesAnalyticsSink sink(path);
+    sink.send({"A", {{"x", 1}}});
+    sink.send({"B", {}});
+  }
+  EXPECT_EQ(readAll(blocker), "not a directory");
+}
+
+TEST(AnalyticsTest, DefaultPathFollowsXdgStateHomeThenHome) {
+  struct Case {
+    std::optional<std::string> stateHome;
+    std::optional<std::string> home;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"/state", "/home/ana", "/state/accretion/analytics.jsonl"},
+      {"", "/home/ana", "/home/ana/.local/state/accretion/analytics.jsonl"},
+      {std::nullopt, "/home/ana", "/home/ana/.local/state/accretion/analytics.jsonl"},
+      {std::nullopt, "", ""},
+      {std::nullopt, std::nullopt, ""},
+  };
+  for (const Case& c : cases) {
+    ScopedEnv stateHome("XDG_STATE_HOME", c.stateHome);
+    ScopedEnv home("HOME", c.home);
+    EXPECT_EQ(defaultAnalyticsPath(), c.expected);
+  }
+}
+
+}  // namespace
+}  // namespace platform
