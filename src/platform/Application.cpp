@@ -146,8 +146,4 @@ void Application::shutdown() {
   m_sequences.clear();
 }
 
-void Application::registerCamera(Camera& camera) { m_cameras.push_back(&camera); }
-
-void Application::unregisterCamera(Camera& camera) { std::erase(m_cameras, &camera); }
-
 }  // namespace platform

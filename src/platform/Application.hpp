@@ -26,6 +26,7 @@
 #include "platform/Log.hpp"
 #include "platform/Physics.hpp"
 #include "platform/Random.hpp"
+#include "platform/RenderWorld.hpp"
 #include "platform/Sequence.hpp"
 #include "platform/Time.hpp"
 
@@ -111,10 +112,9 @@ class Application {
   // Sends onApplicationQuit, then destroys the scene; safe to call twice.
   void shutdown();
 
-  // Cameras of the loaded scene, in creation order (renderers read this).
-  const std::vector<Camera*>& cameras() const { return m_cameras; }
-  void registerCamera(Camera& camera);
-  void unregisterCamera(Camera& camera);
+  // What the backend draws: cameras, renderers, lights, particles, grids, canvases.
+  RenderWorld& renderWorld() { return m_renderWorld; }
+  const RenderWorld& renderWorld() const { return m_renderWorld; }
 
   const FrameProfile& lastProfile() const { return m_profile; }
   // Number of the frame being run (1 for the first), or of the last one run
@@ -134,7 +134,7 @@ class Application {
   std::unique_ptr<Physics> m_physics;
   SequenceRunner m_sequences;
   std::unique_ptr<Scene> m_scene;
-  std::vector<Camera*> m_cameras;
+  RenderWorld m_renderWorld;
   std::optional<int> m_pendingScene;
   FrameProfile m_profile;
   Application* m_previous = nullptr;

@@ -13,9 +13,9 @@
 
 namespace platform {
 
-Camera::~Camera() { app().unregisterCamera(*this); }
+Camera::~Camera() { app().renderWorld().cameras.remove(*this); }
 
-void Camera::onAttach() { app().registerCamera(*this); }
+void Camera::onAttach() { app().renderWorld().cameras.add(*this); }
 
 Rect Camera::pixelRect() const {
   const float width = static_cast<float>(app().screenWidth());
