@@ -97,15 +97,15 @@ float SphereCollider::worldRadius() const {
   return m_radius * std::max({scale.x, scale.y, scale.z});
 }
 
-Vec3 SphereCollider::worldCenter() const { return transform().transformPoint(m_center); }
+Vec3 SphereCollider::worldCenter() const {
+  // Most colliders sit at their object's origin: skip the matrix chain.
+  return m_center == Vec3{0.0f} ? transform().position() : transform().transformPoint(m_center);
+}
 
 void SphereCollider::syncToWorld(PhysicsWorld& world) const {
   const bool active = takesPart();
-  world.setColliderEnabled(m_collider, active);
-  if (!active) return;
-  world.setSpherePose(m_collider, worldCenter(), worldRadius());
-  world.setColliderLayer(m_collider, gameObject().layer());
-  world.setColliderTrigger(m_collider, m_isTrigger);
+  world.setSphereState(m_collider, active ? worldCenter() : Vec3{0.0f}, active ? worldRadius() : m_radius,
+                       gameObject().layer(), m_isTrigger, active);
 }
 
 void SphereCollider::describe(nlohmann::json& out) const {
@@ -176,8 +176,10 @@ void Physics::step(Scene& scene, float dt) {
 }
 
 void Physics::writeBackPoses() {
+  Vec3 position;
+  Quat rotation;
   for (Rigidbody* body : m_bodies) {
-    body->transform().setPoseFromPhysics(m_world.position(body->body()), m_world.rotation(body->body()));
+    if (m_world.pose(body->body(), position, rotation)) body->transform().setPoseFromPhysics(position, rotation);
   }
 }
 

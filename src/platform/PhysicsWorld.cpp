@@ -209,6 +209,14 @@ Vec3 PhysicsWorld::position(BodyId body) const {
   return index == kNoIndex ? Vec3{0.0f} : m_positions[index];
 }
 
+bool PhysicsWorld::pose(BodyId body, Vec3& position, Quat& rotation) const {
+  const size_t index = bodyIndex(body);
+  if (index == kNoIndex) return false;
+  position = m_positions[index];
+  rotation = m_rotations[index];
+  return true;
+}
+
 void PhysicsWorld::setPosition(BodyId body, Vec3 position) {
   const size_t index = bodyIndex(body);
   if (index != kNoIndex) m_positions[index] = position;
@@ -438,6 +446,22 @@ void PhysicsWorld::setSpherePose(ColliderId sphere, Vec3 worldCentre, float worl
   updateBounds(collider);
 }
 
+void PhysicsWorld::setSphereState(ColliderId sphere, Vec3 worldCentre, float worldRadius, int layer,
+                                  bool isTrigger, bool enabled) {
+  const size_t index = colliderIndex(sphere);
+  if (index == kNoIndex || m_colliders[index].shape != Shape::Sphere) return;
+  Collider& collider = m_colliders[index];
+  const float radius = std::fabs(worldRadius);
+  if ((radius != collider.radius || enabled != collider.enabled) && collider.body) m_inertiaDirty = true;
+  collider.enabled = enabled;
+  collider.layer = std::clamp(layer, 0, 31);
+  collider.trigger = isTrigger;
+  if (!enabled) return;
+  collider.centre = worldCentre;
+  collider.radius = radius;
+  updateBounds(collider);
+}
+
 void PhysicsWorld::setBoxPose(ColliderId box, Vec3 worldCentre, Quat worldRotation,
                               Vec3 worldHalfExtents) {
   const size_t index = colliderIndex(box);
@@ -451,7 +475,7 @@ void PhysicsWorld::setBoxPose(ColliderId box, Vec3 worldCentre, Quat worldRotati
 
 void PhysicsWorld::setColliderEnabled(ColliderId collider, bool enabled) {
   const size_t index = colliderIndex(collider);
-  if (index == kNoIndex) return;
+  if (index == kNoIndex || m_colliders[index].enabled == enabled) return;
   m_colliders[index].enabled = enabled;
   m_inertiaDirty = true;
 }

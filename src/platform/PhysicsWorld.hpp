@@ -77,6 +77,8 @@ class PhysicsWorld {
 
   // Stale handles read as zero vectors, identity rotation, mass 0, max angular speed 0.
   Vec3 position(BodyId body) const;
+  // Position and rotation in one lookup; false (outputs untouched) for a stale handle.
+  bool pose(BodyId body, Vec3& position, Quat& rotation) const;
   void setPosition(BodyId body, Vec3 position);
   Quat rotation(BodyId body) const;
   // Stored normalised; a zero quaternion becomes identity.
@@ -135,6 +137,10 @@ class PhysicsWorld {
 
   // World pose. Each is ignored for a collider of the other shape.
   void setSpherePose(ColliderId sphere, Vec3 worldCentre, float worldRadius);
+  // Everything a sphere takes from its object, in one call (one lookup): the
+  // runtime syncs every collider before each contact pass.
+  void setSphereState(ColliderId sphere, Vec3 worldCentre, float worldRadius, int layer, bool isTrigger,
+                      bool enabled);
   void setBoxPose(ColliderId box, Vec3 worldCentre, Quat worldRotation, Vec3 worldHalfExtents);
   // A disabled collider takes no part in contacts or ray casts, and its contacts end
   // silently; enabling it while it overlaps something yields a new contact begin.
