@@ -31,7 +31,8 @@
 //                (true) and comes back (false); sent to components on active objects.
 //   onApplicationQuit  once when the application quits, before the scene is destroyed.
 // Disabled components, components on inactive objects and components that have
-// not started receive no physics step, update or after-update.
+// not started receive no physics step, update or after-update. Overrides never
+// call the base hook: the base versions tell the runtime "not overridden".
 #pragma once
 
 #include "platform/Object.hpp"

@@ -39,6 +39,15 @@ float angleBetween(Vec3 a, Vec3 b);
 // Rotation whose forward (+z) points along `forward` and whose up is as close to `up` as possible.
 Quat lookRotation(Vec3 forward, Vec3 up = kUp);
 
+// Clamp that tests the lower bound first: when the bounds cross (min > max)
+// a value below min becomes min, anything else above max becomes max. Never
+// undefined, unlike std::clamp with crossed bounds.
+inline float clampMinFirst(float value, float min, float max) {
+  if (value < min) return min;
+  if (value > max) return max;
+  return value;
+}
+
 // Nearest integer, halves to the even neighbour (2.5 -> 2, 3.5 -> 4).
 float roundHalfEven(float value);
 

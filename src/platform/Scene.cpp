@@ -55,9 +55,12 @@ void Scene::registerComponent(Component& component) {
   if (dynamic_cast<Transform*>(&component)) {
     component.m_started = true;
     component.m_hooks = 0;
-  } else {
-    m_startQueue.push_back(&component);
+    return;
   }
+  m_startQueue.push_back(&component);
+  m_physicsStepList.push_back(&component);
+  m_updateList.push_back(&component);
+  m_afterUpdateList.push_back(&component);
 }
 
 void Scene::createAndEnable(Component& component) {
@@ -129,22 +132,28 @@ void Scene::runStarts() {
   std::erase(m_startQueue, nullptr);
 }
 
-void Scene::runHook(uint8_t hookBit, void (Component::*hook)()) {
-  // Only started, enabled, live components on active objects that override
-  // the hook; components made during the loop wait for the next phase.
-  const size_t count = m_components.size();
+void Scene::runHook(std::vector<Component*>& list, uint8_t hookBit, void (Component::*hook)()) {
+  // Only started, enabled, live components on active objects; components made
+  // during the loop wait for the next phase. A component whose default hook ran
+  // (it does not override it) has cleared its bit and leaves the list.
+  const size_t count = list.size();
+  bool dropped = false;
   for (size_t i = 0; i < count; ++i) {
-    Component* c = m_components[i];
-    if ((c->m_hooks & hookBit) && c->m_started && c->m_enabled && !c->m_destroying &&
-        c->m_owner->m_activeInHierarchy) {
-      (c->*hook)();
+    Component* c = list[i];
+    if (!(c->m_hooks & hookBit)) {
+      dropped = true;
+      continue;
     }
+    if (c->m_started && c->m_enabled && !c->m_destroying && c->m_owner->m_activeInHierarchy) (c->*hook)();
   }
+  if (dropped) std::erase_if(list, [hookBit](const Component* c) { return !(c->m_hooks & hookBit); });
 }
 
-void Scene::runPhysicsStepCallbacks() { runHook(Component::kHookPhysicsStep, &Component::onPhysicsStep); }
-void Scene::runUpdates() { runHook(Component::kHookUpdate, &Component::onUpdate); }
-void Scene::runAfterUpdates() { runHook(Component::kHookAfterUpdate, &Component::onAfterUpdate); }
+void Scene::runPhysicsStepCallbacks() {
+  runHook(m_physicsStepList, Component::kHookPhysicsStep, &Component::onPhysicsStep);
+}
+void Scene::runUpdates() { runHook(m_updateList, Component::kHookUpdate, &Component::onUpdate); }
+void Scene::runAfterUpdates() { runHook(m_afterUpdateList, Component::kHookAfterUpdate, &Component::onAfterUpdate); }
 
 void Scene::sendApplicationPause(bool paused) {
   const size_t count = m_components.size();
@@ -215,8 +224,12 @@ void Scene::flushDestroyed(double gameTime) {
     }
   }
 
-  std::erase_if(m_components, [](const Component* c) { return c->m_freed; });
-  std::erase_if(m_startQueue, [](const Component* c) { return c->m_freed; });
+  auto freed = [](const Component* c) { return c->m_freed; };
+  std::erase_if(m_components, freed);
+  std::erase_if(m_startQueue, freed);
+  std::erase_if(m_physicsStepList, freed);
+  std::erase_if(m_updateList, freed);
+  std::erase_if(m_afterUpdateList, freed);
   std::erase_if(m_pendingCreate, [](ObjectId id) {
     auto* component = dynamic_cast<Component*>(Object::find(id));
     return !component || component->m_freed;

@@ -110,7 +110,7 @@ class Scene {
   friend class Component;
   friend class Transform;
 
-  void runHook(uint8_t hookBit, void (Component::*hook)());
+  void runHook(std::vector<Component*>& list, uint8_t hookBit, void (Component::*hook)());
   void registerComponent(Component& component);
   void createAndEnable(Component& component);
   void markDestroying(SceneObject& object);
@@ -129,6 +129,10 @@ class Scene {
   std::vector<Transform*> m_roots;
   std::vector<Component*> m_components;
   std::vector<Component*> m_startQueue;
+  // Components that may override each per-frame hook, in creation order.
+  std::vector<Component*> m_physicsStepList;
+  std::vector<Component*> m_updateList;
+  std::vector<Component*> m_afterUpdateList;
   std::vector<ObjectId> m_pendingCreate;
   std::vector<ObjectId> m_destroyQueue;           // objects
   std::vector<ObjectId> m_componentDestroyQueue;  // single components

@@ -33,13 +33,18 @@ class Time {
   // Real time since the application started.
   double realtimeSinceStartup() const { return m_realtime; }
   int64_t frameCount() const { return m_frameCount; }
+  // Physics steps run since the start; grows by one as each step begins.
+  int64_t physicsStepCount() const { return m_physicsStepCount; }
   bool inPhysicsStep() const { return m_inPhysicsStep; }
 
   // Called by the Application at the start of a frame with the real duration
   // of the previous frame; returns the number of physics steps this frame runs.
   int beginFrame(double realSeconds);
   void endFrame() { ++m_frameCount; }
-  void setInPhysicsStep(bool inStep) { m_inPhysicsStep = inStep; }
+  void setInPhysicsStep(bool inStep) {
+    if (inStep) ++m_physicsStepCount;
+    m_inPhysicsStep = inStep;
+  }
 
  private:
   float m_timeScale = 1.0f;
@@ -50,6 +55,7 @@ class Time {
   double m_realtime = 0.0;
   double m_physicsAccumulator = 0.0;
   int64_t m_frameCount = 0;
+  int64_t m_physicsStepCount = 0;
   bool m_inPhysicsStep = false;
 };
 
