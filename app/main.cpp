@@ -11,6 +11,10 @@
 #include "platform/headless/HeadlessBackend.hpp"
 #include "scenes/BuildList.hpp"
 
+#ifdef ACCRETION_HAS_SDL
+#include "platform/sdl/SdlBackend.hpp"
+#endif
+
 #include <charconv>
 #include <cstdio>
 #include <memory>
@@ -64,14 +68,27 @@ int main(int argc, char** argv) {
     startScene = resolveScene(buildList, *options->scene);
     if (startScene < 0) return refuse("accretion: --scene: no scene '" + *options->scene + "' in the build list");
   }
-  if (!options->headless) {
-    // The window backend arrives separately; until then every run is headless.
-    std::fprintf(stderr, "accretion: no window backend in this build; running headless\n");
+  std::unique_ptr<platform::Backend> backend;
+  bool headless = options->headless;
+#ifndef ACCRETION_HAS_SDL
+  if (!headless) {
+    std::fprintf(stderr, "accretion: this build has no window backend; running headless\n");
+    headless = true;
   }
-  if (options->screenshot) return refuse("accretion: --screenshot needs the window backend");
-
-  platform::HeadlessBackend backend(options->size, options->dt, options->touch);
-  platform::Application app(backend, std::move(buildList));
+#endif
+  if (headless) {
+    if (options->screenshot) return refuse("accretion: --screenshot needs the window backend");
+    backend = std::make_unique<platform::HeadlessBackend>(options->size, options->dt, options->touch);
+  } else {
+#ifdef ACCRETION_HAS_SDL
+    backend = platform::createSdlBackend(*options, error);
+    if (!backend) {
+      std::fprintf(stderr, "accretion: %s\n", error.c_str());
+      return 1;
+    }
+#endif
+  }
+  platform::Application app(*backend, std::move(buildList));
 
   app.log().addSink(std::make_shared<platform::StreamLogSink>(stderr));
   if (options->log) {
@@ -94,6 +111,9 @@ int main(int argc, char** argv) {
     services.dump = [](platform::Application& a, const std::string& path, std::string& problem) {
       return platform::writeDump(a, path, problem);
     };
+    services.screenshot = [](platform::Application& a, const std::string& path) {
+      return a.backend().screenshot(path);
+    };
     player.emplace(std::move(*script), std::move(services));
   }
 
@@ -113,14 +133,20 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", player->error()->c_str());
     status = kExitBadInput;
   }
+  if (options->screenshot && !app.backend().screenshot(*options->screenshot)) {
+    std::fprintf(stderr, "accretion: could not write the screenshot %s\n", options->screenshot->c_str());
+    status = 1;
+  }
   if (options->dump && !platform::writeDump(app, *options->dump, error)) {
     std::fprintf(stderr, "accretion: %s\n", error.c_str());
     status = 1;
   }
   const platform::Scene* scene = app.scene();
-  std::printf("accretion: %lld frames, %.2f s of game time, scene %s with %zu objects\n",
+  if (headless) {
+    std::printf("accretion: %lld frames, %.2f s of game time, scene %s with %zu objects\n",
               static_cast<long long>(frames), app.time().time(), scene ? scene->name().c_str() : "(none)",
-              scene ? scene->objects().size() : size_t{0});
+                scene ? scene->objects().size() : size_t{0});
+  }
   app.shutdown();
   return status;
 }
