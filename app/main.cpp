@@ -4,6 +4,7 @@
 #include "platform/Analytics.hpp"
 #include "platform/Application.hpp"
 #include "platform/Dump.hpp"
+#include "platform/EventSystem.hpp"
 #include "platform/Log.hpp"
 #include "platform/RunOptions.hpp"
 #include "platform/Scene.hpp"
@@ -114,6 +115,7 @@ int main(int argc, char** argv) {
     services.screenshot = [](platform::Application& a, const std::string& path) {
       return a.backend().screenshot(path);
     };
+    services.locateControl = platform::locateControl;
     player.emplace(std::move(*script), std::move(services));
   }
 

@@ -1,5 +1,6 @@
 // Tests of the physics world: handles, integration, inertia, contact begins, ray casts, allocation.
 #include "platform/PhysicsWorld.hpp"
+#include "support/AllocationCounter.hpp"
 
 #include <gtest/gtest.h>
 
@@ -12,44 +13,10 @@
 #include <utility>
 #include <vector>
 
-// Counting allocator: counts only while an AllocationCounter is alive, so the rest of
-// the test executable is unaffected.
-namespace {
-std::atomic<bool> gCountAllocations{false};
-std::atomic<long> gAllocations{0};
-
-void* countedAllocate(std::size_t size) {
-  if (gCountAllocations.load(std::memory_order_relaxed)) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-  }
-  void* memory = std::malloc(size == 0 ? 1 : size);
-  if (memory == nullptr) std::abort();
-  return memory;
-}
-}  // namespace
-
-void* operator new(std::size_t size) { return countedAllocate(size); }
-void* operator new[](std::size_t size) { return countedAllocate(size); }
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete[](void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
-void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
-
 namespace platform {
 namespace {
 
-class AllocationCounter {
- public:
-  AllocationCounter() {
-    gAllocations = 0;
-    gCountAllocations = true;
-  }
-  ~AllocationCounter() { gCountAllocations = false; }
-  long stop() {
-    gCountAllocations = false;
-    return gAllocations;
-  }
-};
+using testing_support::AllocationCounter;
 
 constexpr float kTolerance = 1e-5f;
 
