@@ -26,7 +26,10 @@ double wallSeconds() {
 }  // namespace
 
 Application::Application(Backend& backend, std::vector<SceneEntry> buildList)
-    : m_backend(backend), m_buildList(std::move(buildList)), m_physics(std::make_unique<Physics>(*this)) {
+    : m_backend(backend),
+      m_buildList(std::move(buildList)),
+      m_physics(std::make_unique<Physics>(*this)),
+      m_resources(std::make_unique<Resources>(m_log, std::string(ACCRETION_SOURCE_DIR) + "/assets")) {
   m_previous = g_current;
   g_current = this;
   m_input.setTouchSupported(backend.isTouchDevice());
@@ -49,6 +52,8 @@ int Application::sceneIndex(std::string_view name) const {
   }
   return -1;
 }
+
+void Application::setBuildList(std::vector<SceneEntry> buildList) { m_buildList = std::move(buildList); }
 
 void Application::loadScene(int index) {
   if (index < 0 || index >= static_cast<int>(m_buildList.size())) {

@@ -27,6 +27,7 @@
 #include "platform/Physics.hpp"
 #include "platform/Random.hpp"
 #include "platform/RenderWorld.hpp"
+#include "platform/Resources.hpp"
 #include "platform/Sequence.hpp"
 #include "platform/Time.hpp"
 
@@ -79,9 +80,13 @@ class Application {
   Random& random() { return m_random; }
   Analytics& analytics() { return m_analytics; }
   SequenceRunner& sequences() { return m_sequences; }
+  // Materials and textures by path, under the source tree's assets folder.
+  Resources& resources() { return *m_resources; }
 
   // Scenes.
   const std::vector<SceneEntry>& buildList() const { return m_buildList; }
+  // Replaces the build list (the loaded scene stays until the next load).
+  void setBuildList(std::vector<SceneEntry> buildList);
   // Index of the scene with this name, or -1.
   int sceneIndex(std::string_view name) const;
   // Loads the scene at `index` of the build list, replacing the current one:
@@ -132,6 +137,7 @@ class Application {
   Random m_random;
   Analytics m_analytics;
   std::unique_ptr<Physics> m_physics;
+  std::unique_ptr<Resources> m_resources;
   SequenceRunner m_sequences;
   std::unique_ptr<Scene> m_scene;
   RenderWorld m_renderWorld;

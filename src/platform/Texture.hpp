@@ -14,6 +14,22 @@ namespace platform {
 enum class TextureWrap { Repeat, Clamp };
 
 struct Texture {
+  Texture() = default;
+  // A copy is a new texture: it gets its own id, so backends upload it anew.
+  Texture(const Texture& other)
+      : name(other.name), width(other.width), height(other.height), pixels(other.pixels), wrap(other.wrap),
+        mipmaps(other.mipmaps) {}
+  Texture& operator=(const Texture& other) {
+    name = other.name;
+    width = other.width;
+    height = other.height;
+    pixels = other.pixels;
+    wrap = other.wrap;
+    mipmaps = other.mipmaps;
+    id = nextId();
+    return *this;
+  }
+
   std::string name;
   int width = 0;
   int height = 0;
