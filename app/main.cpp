@@ -11,6 +11,7 @@
 #include "platform/Script.hpp"
 #include "platform/headless/HeadlessBackend.hpp"
 #include "scenes/BuildList.hpp"
+#include "scenes/SceneAssets.hpp"
 
 #ifdef ACCRETION_HAS_SDL
 #include "platform/sdl/SdlBackend.hpp"
@@ -63,10 +64,11 @@ int main(int argc, char** argv) {
     script = platform::loadScript(*options->script, error);
     if (!script) return refuse(error);
   }
-  std::vector<platform::SceneEntry> buildList = accretion::gameBuildList();
+  // The scene list is fixed; its names are known before the assets are loaded.
+  const std::vector<platform::SceneEntry> sceneNames = accretion::gameBuildList(nullptr);
   int startScene = 0;
   if (options->scene) {
-    startScene = resolveScene(buildList, *options->scene);
+    startScene = resolveScene(sceneNames, *options->scene);
     if (startScene < 0) return refuse("accretion: --scene: no scene '" + *options->scene + "' in the build list");
   }
   std::unique_ptr<platform::Backend> backend;
@@ -89,7 +91,7 @@ int main(int argc, char** argv) {
     }
 #endif
   }
-  platform::Application app(*backend, std::move(buildList));
+  platform::Application app(*backend, {});
 
   app.log().addSink(std::make_shared<platform::StreamLogSink>(stderr));
   if (options->log) {
@@ -105,6 +107,12 @@ int main(int argc, char** argv) {
   const uint32_t seed = options->seed.value_or(0);
   app.random().seed(seed);
   accretion::DataBuilder::Seed(seed);
+
+  // Every piece of scene data is checked before anything runs.
+  platform::DataErrors assetErrors;
+  std::shared_ptr<const accretion::SceneAssets> assets = accretion::loadSceneAssets(app, assetErrors);
+  if (!assets) return refuse(assetErrors.joined());
+  app.setBuildList(accretion::gameBuildList(assets));
 
   std::optional<platform::ScriptPlayer> player;
   if (script) {

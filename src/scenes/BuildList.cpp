@@ -2,14 +2,15 @@
 #include "scenes/BuildList.hpp"
 
 #include "scenes/MainScene.hpp"
+#include "scenes/SceneAssets.hpp"
 #include "scenes/SplashSceneBuilder.hpp"
 
 namespace accretion {
 
-std::vector<platform::SceneEntry> gameBuildList() {
+std::vector<platform::SceneEntry> gameBuildList(std::shared_ptr<const SceneAssets> assets) {
   return {
       {"splash", buildSplashScene},
-      {"main", buildMainScene},
+      {"main", [assets](platform::Scene& scene) { buildMainScene(scene, *assets); }},
   };
 }
 

@@ -3,10 +3,13 @@
 
 #include "platform/Application.hpp"
 
+#include <memory>
 #include <vector>
 
 namespace accretion {
 
-std::vector<platform::SceneEntry> gameBuildList();
+struct SceneAssets;
+
+std::vector<platform::SceneEntry> gameBuildList(std::shared_ptr<const SceneAssets> assets);
 
 }  // namespace accretion

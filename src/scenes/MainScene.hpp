@@ -7,6 +7,8 @@ class Scene;
 
 namespace accretion {
 
-void buildMainScene(platform::Scene& scene);
+struct SceneAssets;
+
+void buildMainScene(platform::Scene& scene, const SceneAssets& assets);
 
 }  // namespace accretion

@@ -1,0 +1,13 @@
+// Marks a cloud shell as a body's atmosphere, so that a merger can find and
+// remove it.
+#pragma once
+
+#include "platform/Component.hpp"
+
+namespace accretion {
+
+class AtmosphereController final : public platform::Component {
+  ACCRETION_COMPONENT(AtmosphereController)
+};
+
+}  // namespace accretion

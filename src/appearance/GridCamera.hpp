@@ -1,0 +1,20 @@
+// Keeps the camera that draws the warp grid at the main camera's zoom.
+#pragma once
+
+#include "platform/Camera.hpp"
+#include "platform/Component.hpp"
+
+namespace accretion {
+
+class GridCamera final : public platform::Component {
+  ACCRETION_COMPONENT(GridCamera)
+
+ public:
+  platform::Ref<platform::Camera> mainCamera;
+  platform::Ref<platform::Camera> thisCamera;
+
+ protected:
+  void onUpdate() override;
+};
+
+}  // namespace accretion

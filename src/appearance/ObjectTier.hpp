@@ -1,0 +1,42 @@
+// One mass band of the tier list: what a body of that band looks like and how
+// it spins. Authored scene data; bodies refer to the registry's records, and
+// two tiers are the same only when they are the same record.
+#pragma once
+
+#include "platform/Material.hpp"
+#include "platform/Math.hpp"
+#include "platform/Template.hpp"
+#include "platform/Texture.hpp"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace accretion {
+
+struct ObjectTier {
+  std::string name;
+  std::vector<platform::ObjectTemplate> meshes;     // shapes for a non-spheric band
+  std::vector<platform::TexturePtr> terrainTextures;
+  bool spheric = true;
+  bool freeAxis = false;
+  platform::Vec3 tiltMask{0.0f};
+  bool atmosphere = false;
+  bool emitLight = false;
+  platform::Color lightColor{0.0f};
+  float lightRange = 0.0f;
+  float minMass = 0.0f;
+  float maxMass = 0.0f;
+  bool hasRings = false;
+  std::vector<platform::Color> ringColors;
+  platform::ObjectTemplate fireSprayParticle;
+  platform::ObjectTemplate fireCycloneParticle;
+  platform::ObjectTemplate fireMistParticle;
+  platform::TexturePtr schemeColorTexture;
+  platform::Color schemeColor{0.0f};
+  bool changeAspectAfterCollision = true;
+};
+
+using ObjectTierPtr = std::shared_ptr<const ObjectTier>;
+
+}  // namespace accretion

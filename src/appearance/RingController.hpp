@@ -1,0 +1,22 @@
+// A ring set: two textured quads around a body, tinted together.
+#pragma once
+
+#include "platform/Component.hpp"
+#include "platform/Math.hpp"
+#include "platform/Renderer.hpp"
+
+namespace accretion {
+
+class RingController final : public platform::Component {
+  ACCRETION_COMPONENT(RingController)
+
+ public:
+  platform::Ref<platform::Renderer> ringQuad1;
+  platform::Ref<platform::Renderer> ringQuad2;
+
+  // Sets "_Color" on both quads' own materials (other ring sets keep theirs).
+  void EditColor(platform::Color color);
+  void describe(nlohmann::json& out) const override;
+};
+
+}  // namespace accretion

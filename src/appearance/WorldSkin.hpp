@@ -1,0 +1,53 @@
+// A body's skin: finds the mass band of its current mass in the registry's
+// tier list and dresses the body for it (shape, surface texture and
+// material, light, fire effects, map icon).
+#pragma once
+
+#include "appearance/ObjectTier.hpp"
+#include "platform/Component.hpp"
+#include "platform/Light.hpp"
+#include "platform/Material.hpp"
+#include "platform/Renderer.hpp"
+
+#include <string>
+#include <vector>
+
+namespace accretion {
+
+class GravityForce;
+
+class WorldSkin final : public platform::Component {
+  ACCRETION_COMPONENT(WorldSkin)
+
+ public:
+  platform::Ref<platform::MeshRenderer> thisRenderer;   // the body's own sphere
+  platform::Ref<platform::Renderer> schemeRenderer;     // the map icon
+  platform::Ref<platform::Light> light;                 // added by the first luminous band
+  platform::MaterialPtr standard;
+  platform::MaterialPtr atmosphere;
+  platform::MaterialPtr unlit;
+  platform::Ref<platform::SceneObject> fireCycloneParticle;
+  platform::Ref<platform::SceneObject> fireMistParticle;
+  std::vector<platform::Ref<platform::SceneObject>> fireSprays;
+  ObjectTierPtr myTier;
+  platform::Ref<platform::SceneObject> secondaryMesh;
+
+  // Selects the band of the body's mass (rounded half to even; first match
+  // in list order), applies it and returns the body's tier after the call.
+  ObjectTierPtr AssignTier(GravityForce& body);
+  ObjectTierPtr getTier() const { return myTier; }
+  // The current band's name ("" before the first assignment).
+  std::string getTierName() const { return myTier ? myTier->name : std::string(); }
+  // Dresses the body for `newTier`, coming from `oldTier` (either may be empty).
+  void ApplyTier(const ObjectTierPtr& newTier, const ObjectTierPtr& oldTier);
+
+  void describe(nlohmann::json& out) const override;
+
+ private:
+  // One of the swirl and mist rules: keep, replace, add or remove the effect.
+  void applyEffect(platform::Ref<platform::SceneObject>& instance, const platform::ObjectTemplate& newTemplate,
+                   const platform::ObjectTemplate& oldTemplate, bool sameTier);
+  platform::SceneObject& attachEffect(const platform::ObjectTemplate& effect);
+};
+
+}  // namespace accretion

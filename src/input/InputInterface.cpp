@@ -1,0 +1,596 @@
+// Modes and views, the spawn gesture, following and selection, panning and zoom.
+#include "input/InputInterface.hpp"
+
+#include "appearance/ArrowController.hpp"
+#include "appearance/WorldSkin.hpp"
+#include "foundation/EventManager.hpp"
+#include "foundation/ObjectData.hpp"
+#include "input/FollowObjectBehaviour.hpp"
+#include "input/InputManager.hpp"
+#include "input/ViewCamera.hpp"
+#include "platform/Animator.hpp"
+#include "platform/Application.hpp"
+#include "platform/Describe.hpp"
+#include "platform/FloatText.hpp"
+#include "simulation/GravityForce.hpp"
+#include "simulation/GravityManager.hpp"
+#include "simulation/UndoManager.hpp"
+#include "ui/AnimatedPanelsManager.hpp"
+#include "ui/ObjectDataPanel.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace accretion {
+
+using platform::Vec3;
+
+namespace {
+
+constexpr float kWheelOrbitStep = 10.0f;
+constexpr float kWheelZoomStep = 20.0f;
+constexpr float kFrameOf60 = 0.016666668f;  // the pinch factors assume 60 frames per second
+
+platform::Animator* animatorOf(const platform::Ref<platform::SceneObject>& object) {
+  platform::SceneObject* panel = object.get();
+  return panel ? panel->getComponent<platform::Animator>() : nullptr;
+}
+
+}  // namespace
+
+// ---- Lifecycle ----
+
+void InputInterface::onCreate() {
+  if (InputManager* input = InputManager::Instance()) {
+    input->OnRightTapDown.add(*this, &InputInterface::HandleOnRightTapDown);
+    input->OnRightTapUp.add(*this, &InputInterface::HandleOnRightTapUp);
+    input->OnRightTap.add(*this, &InputInterface::HandleOnRightTap);
+    input->OnPinchDown.add(*this, &InputInterface::HandleOnPinchDown);
+    input->OnPinch.add(*this, &InputInterface::HandleOnPinch);
+    input->OnPinchUp.add(*this, &InputInterface::HandleOnPinchUp);
+  }
+  EventManager::OnFusedObjects.add(*this, &InputInterface::HandleOnFusedObjects);
+  EventManager::OnDestroyedObject.add(*this, &InputInterface::HandleOnDestroyedObject);
+  EventManager::OnDestroyedAll.add(*this, &InputInterface::HandleOnDestroyedAll);
+  EventManager::OnFollowObject.add(*this, &InputInterface::HandleOnFollowObject);
+  SetCameraState(CameraMode::FreeCamera);
+  SetViewState(ViewMode::Edit);
+  SetInputMode(InputMode::EditControl);
+  if (ArrowController* arrow = arrowController.get()) arrow->gameObject().setActive(false);
+}
+
+void InputInterface::onStart() {
+  SetActiveArrows(false);
+  SetZoom(100.0f);
+}
+
+void InputInterface::onDestroy() {
+  if (InputManager* input = InputManager::Instance()) {
+    input->OnRightTapUp.remove(*this, &InputInterface::HandleOnRightTapUp);
+    input->OnRightTap.remove(*this, &InputInterface::HandleOnRightTap);
+    input->OnRightTapDown.remove(*this, &InputInterface::HandleOnRightTapDown);
+    input->OnPinchDown.remove(*this, &InputInterface::HandleOnPinchDown);
+    input->OnPinch.remove(*this, &InputInterface::HandleOnPinch);
+    input->OnPinchUp.remove(*this, &InputInterface::HandleOnPinchUp);
+  }
+  EventManager::OnFusedObjects.remove(*this, &InputInterface::HandleOnFusedObjects);
+  EventManager::OnDestroyedObject.remove(*this, &InputInterface::HandleOnDestroyedObject);
+  EventManager::OnDestroyedAll.remove(*this, &InputInterface::HandleOnDestroyedAll);
+  EventManager::OnFollowObject.remove(*this, &InputInterface::HandleOnFollowObject);
+}
+
+void InputInterface::onUpdate() {
+  const platform::Input& input = app().input();
+  if (input.getKeyDown(platform::Key::Escape)) app().quit();
+  const float wheel = input.getAxis("Mouse ScrollWheel");
+  if (viewState == ViewMode::View) {
+    if (ViewCamera* orbit = viewCamera.get()) {
+      if (wheel > 0.0f) {
+        orbit->AddViewDistance(-kWheelOrbitStep);
+        updateSliderFromOrbit();
+      } else if (wheel < 0.0f) {
+        orbit->AddViewDistance(kWheelOrbitStep);
+        updateSliderFromOrbit();
+      }
+    }
+  } else {
+    if (wheel > 0.0f) {
+      ZoomIn();
+    } else if (wheel < 0.0f) {
+      ZoomOut();
+    }
+    if (input.getKeyDown(platform::Key::Delete)) DestroyLast();
+  }
+}
+
+platform::Transform* InputInterface::FollowedObject() const { return followedObject.get(); }
+
+platform::Vec3 InputInterface::pointerPosition() const { return app().input().mousePosition(); }
+
+// ---- Commands ----
+
+void InputInterface::ToggleInputModes() {
+  SetInputMode(_inputMode == InputMode::CameraControl ? InputMode::EditControl : InputMode::CameraControl);
+}
+
+void InputInterface::SetInputModeAsEdit() {
+  SetInputMode(InputMode::EditControl);
+  app().analytics().customEvent("SetInputModeAsEdit");
+}
+
+void InputInterface::SetInputModeAsCamera() {
+  SetInputMode(InputMode::CameraControl);
+  app().analytics().customEvent("SetInputModeAsFreeCamera");
+}
+
+void InputInterface::ToggleViewCameraFullScreen() {
+  SetViewState(viewState == ViewMode::View ? ViewMode::Edit : ViewMode::View);
+}
+
+void InputInterface::ToggleSettingsPopup() {
+  if (AnimatedPanelsManager* manager = settingsAnimatedPanelManager.get()) {
+    platform::SceneObject* popup = settingsPopUp.get();
+    if (popup && popup->activeSelf()) {
+      manager->CloseCurrent();
+    } else {
+      manager->OpenPanel(animatorOf(settingsPopUp));
+    }
+  }
+  app().analytics().customEvent("ToggleSettingsPopup");
+}
+
+void InputInterface::ToggleAboutPopup() {
+  if (platform::SceneObject* popup = aboutPopUp.get()) popup->setActive(!popup->activeSelf());
+  app().analytics().customEvent("ToggleAboutPopup");
+}
+
+void InputInterface::GoToInfoUrl() {
+  app().openUrl(infoVideoUrl);
+  app().analytics().customEvent("GoToInfoUrl");
+}
+
+void InputInterface::ClearAll() {
+  SetCameraState(CameraMode::FreeCamera);
+  if (GravityManager* registry = GravityManager::Instance()) registry->ClearAll();
+  app().analytics().customEvent("ClearAll");
+}
+
+void InputInterface::DestroyLast() {
+  UndoManager::Instance().UndoLastAction();
+  app().analytics().customEvent("DestroyLast");
+}
+
+void InputInterface::SelectPencil(Pencils pencil) {
+  if (GravityManager* registry = GravityManager::Instance()) registry->SetPencil(pencil);
+}
+
+void InputInterface::AssignViewCameraTo(platform::Transform* target) {
+  if (ViewCamera* orbit = viewCamera.get()) orbit->AssignTarget(target);
+}
+
+// ---- States ----
+
+void InputInterface::SetInputMode(InputMode next) {
+  const InputMode previous = _inputMode;
+  _inputMode = next;
+  AnimatedPanelsManager* manager = animatedPanelsManager.get();
+  platform::Camera* grid = gridCamera.get();
+  if (next == InputMode::CameraControl) {
+    if (manager) manager->OpenPanel(animatorOf(cameraPanel));
+    if (grid) grid->backgroundColor = camModeBackgroundColor;
+  } else {
+    if (manager) manager->OpenPanel(animatorOf(pencilsPanel));
+    if (grid) grid->backgroundColor = editModeBackgroundColor;
+  }
+  if (next != previous) EventManager::TriggerOnChangeInputMode(nullptr);
+}
+
+void InputInterface::SetViewState(ViewMode next) {
+  platform::Camera* orbit = viewCamera && viewCamera->myCamera ? viewCamera->myCamera.get() : nullptr;
+  platform::Camera* world = mainCamera.get();
+  platform::Camera* grid = gridCamera.get();
+  const platform::Rect full{0.0f, 0.0f, 1.0f, 1.0f};
+  if (next == ViewMode::View) {
+    viewState = ViewMode::View;
+    const platform::Rect thumbnail = getThumbnailCameraSize(heightPercentage, kThumbnailAspect);
+    if (orbit) {
+      orbit->rect = full;
+      orbit->depth = -5.0f;
+    }
+    if (world) {
+      world->rect = thumbnail;
+      world->depth = 0.0f;
+    }
+    if (grid) {
+      grid->rect = thumbnail;
+      grid->depth = -2.0f;
+    }
+    if (AnimatedPanelsManager* manager = animatedPanelsManager.get()) manager->CloseCurrent();
+    GravityManager* registry = GravityManager::Instance();
+    if (!FollowedObject() && registry && !registry->objects.empty()) {
+      if (GravityForce* largest = registry->getLargestObject()) FollowObject(&largest->transform());
+    }
+    app().analytics().customEvent("Enable 3D View Mode");
+  } else if (next == ViewMode::Edit) {
+    viewState = ViewMode::Edit;
+    const platform::Rect thumbnail = getThumbnailCameraSize(heightPercentage, kThumbnailAspect);
+    if (orbit) {
+      orbit->rect = thumbnail;
+      orbit->depth = 10.0f;
+    }
+    if (world) {
+      world->rect = full;
+      world->depth = -5.0f;
+    }
+    if (grid) {
+      grid->rect = full;
+      grid->depth = -6.0f;
+    }
+    if (AnimatedPanelsManager* manager = animatedPanelsManager.get()) {
+      manager->OpenPanel(animatorOf(_inputMode == InputMode::CameraControl ? cameraPanel : pencilsPanel));
+    }
+    app().analytics().customEvent("Enable Editor Mode");
+  }
+}
+
+void InputInterface::SetCameraState(CameraMode next) {
+  cameraState = next;
+  if (next != CameraMode::FreeCamera) return;
+  if (FollowObjectBehaviour* follower = FollowObjectBehaviour::Instance()) {
+    if (follower->getFollowedObject()) follower->Disable();
+  }
+}
+
+platform::Rect InputInterface::getThumbnailCameraSize(float h, float a) {
+  const float width = static_cast<float>(app().screenWidth());
+  const float height = static_cast<float>(app().screenHeight());
+  const float w = (height * h * a) / width;
+  const platform::Rect rectangle{1.0f - w, 1.0f - h, w, h};
+  char text[96];
+  std::snprintf(text, sizeof(text), "(x:%.2f, y:%.2f, width:%.2f, height:%.2f)", rectangle.x, rectangle.y,
+                rectangle.width, rectangle.height);
+  app().log().info(text);
+  return rectangle;
+}
+
+// ---- The spawn gesture ----
+
+void InputInterface::HandleOnBeginDrag(const platform::PointerEventData&) {
+  InputManager* input = InputManager::Instance();
+  if (app().input().getMouseButtonDown(1) || (input && input->IsPinching()) || viewState != ViewMode::Edit) return;
+  if (_inputMode == InputMode::CameraControl) {
+    StartDraggingCamera();
+  } else {
+    StartDraggingVector();
+  }
+}
+
+void InputInterface::HandleOnDrag(const platform::PointerEventData&) {
+  InputManager* input = InputManager::Instance();
+  if (app().input().getMouseButton(1) || (input && input->IsPinching()) || viewState != ViewMode::Edit) return;
+  if (_inputMode == InputMode::CameraControl) {
+    DragCamera();
+    return;
+  }
+  platform::Camera* camera = uiCamera.get();
+  ArrowController* arrow = arrowController.get();
+  if (!camera || !arrow) return;
+  arrow->SetVector(camera->screenToWorldPoint({screenInitialPosition.x, screenInitialPosition.y, 0.0f}),
+                   camera->screenToWorldPoint(pointerPosition()));
+  arrow->gameObject().setActive(true);
+}
+
+void InputInterface::HandleOnEndDrag(const platform::PointerEventData&) {
+  InputManager* input = InputManager::Instance();
+  if (app().input().getMouseButtonUp(1) || (input && input->IsPinching())) return;
+  if (viewState != ViewMode::Edit) return;
+  if (_inputMode == InputMode::CameraControl) {
+    if (!input) return;
+    platform::RaycastHit hit;
+    input->getFirstTouchedObject(hit, pointerPosition());
+    if (platform::SceneObject* object = hit.gameObject()) SelectWorld(object);
+  } else {
+    EndDraggingVector();
+  }
+}
+
+void InputInterface::StartDraggingVector() {
+  const Vec3 pointer = pointerPosition();
+  screenInitialPosition = {pointer.x, pointer.y};
+  ArrowController* arrow = arrowController.get();
+  if (platform::Camera* camera = uiCamera.get(); camera && arrow) {
+    const Vec3 start = camera->screenToWorldPoint({pointer.x, pointer.y, 0.0f});
+    arrow->SetVector(start, start);
+  }
+  if (arrow) arrow->gameObject().setActive(true);
+}
+
+void InputInterface::EndDraggingVector() {
+  if (ArrowController* arrow = arrowController.get()) arrow->gameObject().setActive(false);
+  InputManager* input = InputManager::Instance();
+  if (!input) return;
+  const Vec3 start{screenInitialPosition.x, screenInitialPosition.y, 0.0f};
+  platform::RaycastHit bodyHit;
+  if (platform::Transform* body = input->getFirstTouchedObject(bodyHit, start, std::vector<std::string>{"Massive Objects"})) {
+    app().log().info("hit object " + body->gameObject().name() + ". we cant instantiate here");
+    FollowObject(body);
+    SetCameraState(CameraMode::FollowingObject);
+    SetInputMode(InputMode::CameraControl);
+    return;
+  }
+  const std::vector<std::string> surface{"Touchable"};
+  platform::RaycastHit endHit;
+  input->getFirstTouchedObject(endHit, pointerPosition(), surface);
+  platform::RaycastHit startHit;
+  input->getFirstTouchedObject(startHit, start, surface);
+  currentVector = {endHit.point.x - startHit.point.x, 0.0f, endHit.point.z - startHit.point.z};
+  EventArgs args;
+  args.sender = gameObject();
+  args.initialPosition = {startHit.point.x, worldArea ? worldArea->position().y : 0.0f, startHit.point.z};
+  args.screenInitialPosition = screenInitialPosition;
+  args.direction = currentVector;
+  EventManager::TriggerOnVectorUp(&args);
+  GravityManager* registry = GravityManager::Instance();
+  SetActiveArrows(registry && registry->objects.size() > 1);
+}
+
+void InputInterface::SetActiveArrows(bool active) {
+  if (platform::SceneObject* left = leftArrow.get()) left->setActive(active);
+  if (platform::SceneObject* right = rightArrow.get()) right->setActive(active);
+}
+
+// ---- Following and selection ----
+
+void InputInterface::FollowObject(platform::Transform* transform) {
+  if (!transform) app().log().error("following object null");
+  followedObject = transform;
+  cameraState = CameraMode::FollowingObject;
+  EventManager::TriggerOnFollowObject(true);
+}
+
+void InputInterface::HandleOnFollowObject(bool follow) {
+  if (!follow) return;
+  platform::Transform* followed = FollowedObject();
+  AssignViewCameraTo(followed);
+  if (FollowObjectBehaviour* follower = FollowObjectBehaviour::Instance()) follower->Init(followed);
+  SetupDisplayInfo(followed);
+  if (platform::SceneObject* button = deleteSelectedButton.get()) button->setActive(true);
+}
+
+void InputInterface::UnFollowObject() {
+  followedObject.reset();
+  AssignViewCameraTo(nullptr);
+  if (FollowObjectBehaviour* follower = FollowObjectBehaviour::Instance()) follower->Disable();
+  if (platform::SceneObject* button = deleteSelectedButton.get()) button->setActive(false);
+  EventManager::TriggerOnFollowObject(false);
+}
+
+void InputInterface::SelectWorld(platform::SceneObject* object) {
+  if (object && object->getComponent<GravityForce>()) {
+    RightClickOnWorld(object);
+  } else {
+    UnFollowObject();
+  }
+}
+
+void InputInterface::RightClickOnWorld(platform::SceneObject* object) {
+  if (object) FollowObject(&object->transform());
+}
+
+std::string InputInterface::infoText(platform::SceneObject& body) {
+  const GravityForce* gravity = body.getComponent<GravityForce>();
+  const WorldSkin* skin = gravity ? gravity->skin.get() : nullptr;
+  const platform::Rigidbody* rigidbody = gravity ? gravity->myRigidbody.get() : nullptr;
+  return "Category: " + (skin ? skin->getTierName() : std::string()) + "\nMass: " +
+         platform::defaultFloatText(rigidbody ? rigidbody->mass() : 0.0f) + "E+26 Kg\nDiameter: " +
+         platform::defaultFloatText(body.transform().localScale().x * 20000.0f) + " Km";
+}
+
+void InputInterface::SetupDisplayInfo(platform::Transform* transform) {
+  ObjectDataPanel* panel = ObjectDataPanel::Instance();
+  if (!panel) return;
+  if (!transform) {
+    panel->ClearData();
+    return;
+  }
+  const ObjectData* data = transform->gameObject().getComponent<ObjectData>();
+  panel->ShowData(data ? data->name : std::string(), infoText(transform->gameObject()));
+}
+
+void InputInterface::SelectNextObject() {
+  GravityManager* registry = GravityManager::Instance();
+  platform::Transform* followed = FollowedObject();
+  if (!registry || registry->objects.size() < 2 || !followed) return;
+  GravityForce* current = followed->gameObject().getComponent<GravityForce>();
+  if (!current) return;
+  const auto& list = registry->objects;
+  const int count = static_cast<int>(list.size());
+  int index = -1;
+  for (int i = 0; i < count; ++i) {
+    if (list[static_cast<size_t>(i)] == current) index = i;
+  }
+  const int next = index >= count - 1 ? 0 : index + 1;
+  if (GravityForce* body = list[static_cast<size_t>(next)].get()) SelectWorld(&body->gameObject());
+}
+
+void InputInterface::SelectPreviousObject() {
+  GravityManager* registry = GravityManager::Instance();
+  platform::Transform* followed = FollowedObject();
+  if (!registry || registry->objects.size() < 2 || !followed) return;
+  GravityForce* current = followed->gameObject().getComponent<GravityForce>();
+  if (!current) return;
+  const auto& list = registry->objects;
+  const int count = static_cast<int>(list.size());
+  int index = -1;
+  for (int i = 0; i < count; ++i) {
+    if (list[static_cast<size_t>(i)] == current) index = i;
+  }
+  const int previous = index <= 0 ? count - 1 : index - 1;
+  if (GravityForce* body = list[static_cast<size_t>(previous)].get()) SelectWorld(&body->gameObject());
+}
+
+void InputInterface::DestroyFollowed() {
+  platform::Transform* followed = FollowedObject();
+  GravityForce* body = followed ? followed->gameObject().getComponent<GravityForce>() : nullptr;
+  if (body) {
+    if (GravityManager* registry = GravityManager::Instance()) registry->DeleteObject(body, false);
+  }
+  app().analytics().customEvent("Destroy Selected Object");
+}
+
+void InputInterface::HandleOnDestroyedObject(const EventArgs* args) {
+  platform::Transform* followed = FollowedObject();
+  if (!args || !args->sender || !followed || &args->sender->transform() != followed) return;
+  UnFollowObject();
+  GravityManager* registry = GravityManager::Instance();
+  SetActiveArrows(registry && registry->objects.size() > 1);
+}
+
+void InputInterface::HandleOnDestroyedAll() {
+  UnFollowObject();
+  SetActiveArrows(false);
+}
+
+void InputInterface::HandleOnFusedObjects(const EventArgs* args) {
+  if (!args || !args->sender) return;
+  platform::Transform* followed = FollowedObject();
+  if (followed && &args->sender->transform() == followed) SetupDisplayInfo(followed);
+  GravityManager* registry = GravityManager::Instance();
+  SetActiveArrows(registry && registry->objects.size() > 1);
+}
+
+// ---- Right button ----
+
+void InputInterface::HandleOnRightTapDown(const InputArgs* args) {
+  if (args && args->sender) StartDraggingCamera();
+}
+
+void InputInterface::HandleOnRightTap(const InputArgs* args) {
+  if (args && args->sender) DragCamera();
+}
+
+void InputInterface::HandleOnRightTapUp(const InputArgs* args) {
+  if (args && args->sender) SelectWorld(args->sender.get());
+}
+
+// ---- Panning ----
+
+void InputInterface::StartDraggingCamera() { lastScreenPosOnRightTap = pointerPosition(); }
+
+void InputInterface::DragCamera() {
+  SetCameraState(CameraMode::FreeCamera);
+  const Vec3 pointer = pointerPosition();
+  deltaMov = pointer - lastScreenPosOnRightTap;
+  const float size = mainCamera ? mainCamera->orthographicSize : 0.0f;
+  MoveCameraX(deltaMov.x * size / 100.0f);
+  MoveCameraZ(deltaMov.y * size / 100.0f);
+  lastScreenPosOnRightTap = pointer;
+}
+
+void InputInterface::MoveCameraX(float x) {
+  platform::Camera* camera = mainCamera.get();
+  if (!camera) return;
+  Vec3 position = camera->transform().position();
+  position.x += camera->fieldOfView * x / 200.0f;
+  camera->transform().setPosition(position);
+}
+
+void InputInterface::MoveCameraZ(float z) {
+  platform::Camera* camera = mainCamera.get();
+  if (!camera) return;
+  Vec3 position = camera->transform().position();
+  position.z += camera->fieldOfView * z / 200.0f;
+  camera->transform().setPosition(position);
+}
+
+// ---- Zoom ----
+
+void InputInterface::SetZoom(float value) {
+  if (platform::Camera* camera = mainCamera.get()) {
+    camera->orthographicSize = std::clamp(value, static_cast<float>(minZoom), static_cast<float>(maxZoom));
+  }
+}
+
+void InputInterface::Zoom(float amount) {
+  if (platform::Camera* camera = mainCamera.get()) SetZoom(camera->orthographicSize + amount);
+}
+
+void InputInterface::updateSliderFromZoom() {
+  platform::Slider* slider = zoomSlider.get();
+  platform::Camera* camera = mainCamera.get();
+  if (slider && camera) slider->setValue(std::clamp(camera->orthographicSize / static_cast<float>(maxZoom), 0.0f, 1.0f));
+}
+
+void InputInterface::updateSliderFromOrbit() {
+  platform::Slider* slider = zoomSlider.get();
+  ViewCamera* orbit = viewCamera.get();
+  if (slider && orbit) slider->setValue(std::clamp(orbit->CurrentDistance() / orbit->MaxDistance(), 0.0f, 1.0f));
+}
+
+void InputInterface::ZoomIn() {
+  Zoom(-kWheelZoomStep);
+  updateSliderFromZoom();
+}
+
+void InputInterface::ZoomOut() {
+  Zoom(kWheelZoomStep);
+  updateSliderFromZoom();
+}
+
+void InputInterface::OnZoomChanged() {
+  platform::Slider* slider = zoomSlider.get();
+  if (!slider) return;
+  const float value = slider->value();
+  if (viewState == ViewMode::View) {
+    if (ViewCamera* orbit = viewCamera.get()) orbit->SetViewDistance(value * orbit->MaxDistance());
+  } else {
+    SetZoom(value * static_cast<float>(maxZoom));
+  }
+}
+
+// ---- Pinch ----
+
+void InputInterface::HandleOnPinchDown(const InputArgs*) {
+  if (viewState != ViewMode::Edit) return;
+  if (_inputMode == InputMode::EditControl) SetInputMode(InputMode::CameraControl);
+  lastDistance = -1.0f;
+  deltaDistance = 0.0f;
+}
+
+void InputInterface::HandleOnPinch(const InputArgs* args) {
+  if (!args) return;
+  if (lastDistance >= 0.0f) {
+    deltaDistance = (lastDistance - args->pinchDistance) * (768.0f / static_cast<float>(app().screenHeight())) * 2.0f;
+    if (viewState == ViewMode::View) {
+      if (ViewCamera* orbit = viewCamera.get()) {
+        orbit->AddViewDistance(deltaDistance * 10.0f * kFrameOf60);
+        updateSliderFromOrbit();
+      }
+    } else {
+      Zoom(std::ceil(deltaDistance * 40.0f * kFrameOf60));
+      updateSliderFromZoom();
+    }
+  }
+  lastDistance = args->pinchDistance;
+}
+
+void InputInterface::HandleOnPinchUp(const InputArgs*) {
+  if (ArrowController* arrow = arrowController.get()) arrow->gameObject().setActive(false);
+  lastDistance = -1.0f;
+  deltaDistance = 0.0f;
+}
+
+void InputInterface::describe(nlohmann::json& out) const {
+  out["_inputMode"] = static_cast<int>(_inputMode);
+  out["viewState"] = static_cast<int>(viewState);
+  out["cameraState"] = static_cast<int>(cameraState);
+  out["followedObject"] = platform::jsonRef(followedObject);
+  out["currentVector"] = platform::jsonValue(currentVector);
+  out["screenInitialPosition"] = platform::jsonValue(screenInitialPosition);
+  out["lastDistance"] = platform::jsonValue(lastDistance);
+  out["deltaDistance"] = platform::jsonValue(deltaDistance);
+  if (const platform::Camera* camera = mainCamera.get()) out["orthographicSize"] = platform::jsonValue(camera->orthographicSize);
+}
+
+}  // namespace accretion

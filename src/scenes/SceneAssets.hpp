@@ -1,0 +1,33 @@
+// Everything the scene builders share, loaded and checked once per run: the
+// game data, the particle effects, the common materials and meshes.
+#pragma once
+
+#include "platform/Material.hpp"
+#include "platform/Mesh.hpp"
+#include "platform/ParticleTemplates.hpp"
+#include "platform/SceneData.hpp"
+#include "scenes/GameData.hpp"
+
+#include <memory>
+
+namespace platform {
+class Application;
+}
+
+namespace accretion {
+
+struct SceneAssets {
+  GameData data;
+  platform::ParticleTemplates particles;
+  platform::MaterialPtr standard, atmosphere, unlit, schemeIcon, ringQuad, clouds, sprite, gridLine, refraction, rock;
+  platform::MeshPtr sphere, quad, ring;
+
+  // The template of a name the data uses: "rock:<seed>" or a particle effect.
+  std::optional<platform::ObjectTemplate> templateNamed(std::string_view name) const;
+};
+
+// Loads and checks every asset the scenes need; on problems returns nullptr
+// with them in `errors`.
+std::shared_ptr<SceneAssets> loadSceneAssets(platform::Application& app, platform::DataErrors& errors);
+
+}  // namespace accretion

@@ -1,0 +1,121 @@
+// The body template and the pieces a body is dressed with.
+#include "scenes/Templates.hpp"
+
+#include "appearance/AtmosphereController.hpp"
+#include "appearance/GridWarpForce.hpp"
+#include "appearance/RingController.hpp"
+#include "appearance/SchemeRender.hpp"
+#include "appearance/WorldSkin.hpp"
+#include "foundation/ObjectData.hpp"
+#include "platform/Layers.hpp"
+#include "platform/Physics.hpp"
+#include "platform/Renderer.hpp"
+#include "platform/Scene.hpp"
+#include "scenes/SceneAssets.hpp"
+#include "simulation/Collision.hpp"
+#include "simulation/GravityForce.hpp"
+
+namespace accretion {
+
+using platform::ObjectTemplate;
+using platform::Scene;
+using platform::SceneObject;
+
+namespace {
+
+// The icon sits a little above the body and reads a little larger, so small
+// bodies stay visible on the map when zoomed out.
+constexpr float kIconScale = 1.6f;
+constexpr float kIconHeight = 0.6f;
+
+}  // namespace
+
+ObjectTemplate bodyTemplate(const SceneAssets& assets) {
+  return ObjectTemplate("Body", [&assets](Scene& scene) -> SceneObject& {
+    SceneObject& body = scene.createObject("Body");
+    body.setLayer(platform::layers::kMassiveObjects);
+    auto& rigidbody = body.addComponent<platform::Rigidbody>();
+    auto& sphere = body.addComponent<platform::SphereCollider>();
+    sphere.setIsTrigger(true);
+    sphere.setRadius(0.5f);  // the drawn sphere's radius
+    body.addComponent<Collision>();
+    auto& renderer = body.addComponent<platform::MeshRenderer>();
+    renderer.mesh = assets.sphere;
+    renderer.setSharedMaterial(assets.standard);
+    auto& push = body.addComponent<GridWarpForce>();
+    auto& data = body.addComponent<ObjectData>();
+    auto& skin = body.addComponent<WorldSkin>();
+
+    SceneObject& icon = scene.createObject("SchemeIcon", &body.transform());
+    icon.transform().setLocalPosition({0.0f, kIconHeight, 0.0f});
+    icon.transform().setLocalScale(platform::Vec3{kIconScale});
+    auto& iconRenderer = icon.addComponent<platform::MeshRenderer>();
+    iconRenderer.mesh = assets.quad;
+    iconRenderer.setSharedMaterial(assets.schemeIcon);
+    icon.addComponent<SchemeRender>().eulerRotation = {0.0f, 0.0f, 0.0f};
+
+    skin.thisRenderer = renderer;
+    skin.schemeRenderer = iconRenderer;
+    skin.standard = assets.standard;
+    skin.atmosphere = assets.atmosphere;
+    skin.unlit = assets.unlit;
+
+    auto& gravity = body.addComponent<GravityForce>();
+    gravity.myRigidbody = rigidbody;
+    gravity.myTransform = body.transform();
+    gravity.myCollider = sphere;
+    gravity.skin = skin;
+    gravity.gridWarpForce = push;
+    gravity.data = data;
+    return body;
+  });
+}
+
+ObjectTemplate ringsTemplate(const SceneAssets& assets) {
+  return ObjectTemplate("Rings", [&assets](Scene& scene) -> SceneObject& {
+    SceneObject& rings = scene.createObject("Rings");
+    auto& controller = rings.addComponent<RingController>();
+    // Two faces of one annulus: the lower one turned over, so the ring reads
+    // from above and from below.
+    for (int face = 0; face < 2; ++face) {
+      SceneObject& quad = scene.createObject(face == 0 ? "RingQuad1" : "RingQuad2", &rings.transform());
+      if (face == 1) quad.transform().setLocalEulerAngles({180.0f, 0.0f, 0.0f});
+      auto& renderer = quad.addComponent<platform::MeshRenderer>();
+      renderer.mesh = assets.ring;
+      renderer.setSharedMaterial(assets.ringQuad);
+      (face == 0 ? controller.ringQuad1 : controller.ringQuad2) = renderer;
+    }
+    return rings;
+  });
+}
+
+ObjectTemplate cloudsTemplate(const SceneAssets& assets) {
+  return ObjectTemplate("Clouds", [&assets](Scene& scene) -> SceneObject& {
+    SceneObject& shell = scene.createObject("Clouds");
+    auto& renderer = shell.addComponent<platform::MeshRenderer>();
+    renderer.mesh = assets.sphere;
+    renderer.setSharedMaterial(assets.clouds);
+    shell.addComponent<AtmosphereController>();
+    return shell;
+  });
+}
+
+ObjectTemplate rockTemplate(const SceneAssets& assets, uint32_t seed) {
+  platform::MeshPtr mesh = platform::meshes::rock(seed);
+  return ObjectTemplate("Rock", [&assets, mesh](Scene& scene) -> SceneObject& {
+    SceneObject& rock = scene.createObject("Rock");
+    rock.setLayer(platform::layers::kMassiveObjects);
+    // About the size of the smallest asteroids' spheres.
+    rock.transform().setLocalScale(platform::Vec3{1.4f});
+    auto& renderer = rock.addComponent<platform::MeshRenderer>();
+    renderer.mesh = mesh;
+    renderer.setSharedMaterial(assets.rock);
+    return rock;
+  });
+}
+
+ObjectTemplate effectTemplate(const SceneAssets& assets, std::string_view name) {
+  return assets.particles.get(name).value_or(ObjectTemplate{});
+}
+
+}  // namespace accretion

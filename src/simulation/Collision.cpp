@@ -1,0 +1,16 @@
+// Contact reports.
+#include "simulation/Collision.hpp"
+
+#include "foundation/EventManager.hpp"
+#include "platform/Physics.hpp"
+
+namespace accretion {
+
+void Collision::onTriggerContact(platform::Collider& other) {
+  EventArgs args;
+  args.sender = gameObject();
+  args.sender2 = other.gameObject();
+  EventManager::TriggerOnCollision(&args);
+}
+
+}  // namespace accretion

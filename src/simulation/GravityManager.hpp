@@ -1,0 +1,130 @@
+// The registry of bodies: owns the ordered list of registered bodies that
+// gravity walks, creates every body (CreateObject) and sets its
+// mass-dependent parameters (ApplyParameters), deletes single bodies or all
+// of them, holds the creation tools and the preset systems, merges bodies
+// that touch, and publishes every change on the event bus.
+#pragma once
+
+#include "appearance/ObjectTier.hpp"
+#include "foundation/EventArgs.hpp"
+#include "foundation/SceneSingleton.hpp"
+#include "platform/Curve.hpp"
+#include "platform/Math.hpp"
+#include "platform/Template.hpp"
+#include "simulation/BinarySystemData.hpp"
+#include "simulation/GravityKernel.hpp"
+#include "simulation/Pencils.hpp"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace accretion {
+
+class CustomWorldFactory;
+class GravityForce;
+class RingController;
+
+class GravityManager final : public SceneSingleton<GravityManager> {
+  ACCRETION_COMPONENT(GravityManager)
+
+ public:
+  using Body = platform::Ref<platform::SceneObject>;
+  using BodyList = std::vector<Body>;
+
+  std::vector<BinarySystemData> binarySystems;
+  platform::ObjectTemplate ringsTemplate;
+  platform::Ref<CustomWorldFactory> customWorldFactory;
+  platform::ObjectTemplate bodyTemplate;
+  platform::ObjectTemplate explosionParticle;
+  int32_t maxObjects = 100;
+  std::vector<platform::Ref<GravityForce>> objects;
+  platform::AnimationCurve massToScaleCurve;
+  platform::AnimationCurve massToGridForceRadiusCurve;
+  float startMass = 100.0f;
+  Pencils currentPencil = Pencils::None;
+  std::vector<ObjectTierPtr> tiers;
+  platform::Ref<GravityForce> lastSpawn;
+
+  // ---- Registry ----
+  // Makes one body; empty when refused at the limit with clean-up off.
+  platform::SceneObject* CreateObject(platform::Vec3 initialPosition, platform::Vec3 velocity, float mass,
+                                      platform::Transform* relativeTo = nullptr,
+                                      const std::string& preconfiguredName = {}, float originalTilt = 0.0f);
+  // Sets a body's mass and everything that depends on it.
+  void ApplyParameters(float newMass, platform::Vec3 newVelocity, platform::Rigidbody& biggestRB,
+                       GravityForce& biggestObject, platform::Vec3 newTilt);
+  float massToScale(float mass) const;
+  void DeleteObject(GravityForce* o, bool loop);
+  void ClearAll();
+  void ClearAllObjectsInArray(const BodyList& objectsArray);
+  void DestroyLast();
+  void ChangeMaxObjects(int32_t newMax) { maxObjects = newMax; }
+  GravityForce* getLargestObject();
+  void FindAndCountObjects();
+  // World point under a screen point (the input manager's touchable layers
+  // when `layermask` is not given); zero when nothing is hit.
+  platform::Vec3 getPointOnScreenCoords(platform::Vec3 screenCoords,
+                                        const std::optional<std::vector<std::string>>& layermask = std::nullopt);
+
+  // ---- Tools and presets ----
+  void SetPencil(Pencils pencil);
+  void ChangeStartMass(float mass) { startMass = mass; }
+  void HandleOnVectorUp(const EventArgs* args);
+  BodyList SpawnRandomSystem(platform::Vec3 initialPosition, platform::Vec3 velocity, platform::Transform* relativeTo);
+  BodyList SpawnAsteroidField(platform::Vec3 initialPosition, platform::Vec3 velocity, platform::Transform* relativeTo);
+  // Nothing at all (not even the first slot) when there is no preset to use.
+  std::optional<BodyList> SpawnBinarySystem(const BinarySystemData* binary, platform::Vec3 initialPosition, platform::Vec3 velocity,
+                             platform::Transform* relativeTo);
+
+  // ---- Mergers ----
+  void HandleOnCollision(const EventArgs* args);
+  void FuseObjects(GravityForce* o1, GravityForce* o2);
+  static platform::Vec3 velocidadPonderada(const platform::Rigidbody& r1, const platform::Rigidbody& r2);
+  static platform::Vec3 inclinacionPonderada(GravityForce& bigObj, GravityForce& smallObj);
+
+  // ---- Rings ----
+  void AddRings(platform::Transform& body, const ObjectTier& tier);
+  void RemoveRings(RingController* rings);
+
+  // ---- Catalogue creators (forwarded to the factory) ----
+  platform::SceneObject* CreateMercury(platform::Vec3 position, platform::Vec3 velocity, platform::Transform* relativeTo);
+  platform::SceneObject* CreateVenus(platform::Vec3 position, platform::Vec3 velocity, platform::Transform* relativeTo);
+  platform::SceneObject* CreateEarth(platform::Vec3 position, platform::Vec3 velocity, platform::Transform* relativeTo);
+  platform::SceneObject* CreateMars(platform::Vec3 position, platform::Vec3 velocity, platform::Transform* relativeTo);
+  platform::SceneObject* CreateCeres(platform::Vec3 position, platform::Vec3 velocity, platform::Transform* relativeTo);
+  platform::SceneObject* CreateJupiter(platform::Vec3 position, platform::Vec3 velocity, platform::Transform* relativeTo);
+  platform::SceneObject* CreateSaturn(platform::Vec3 position, platform::Vec3 velocity, platform::Transform* relativeTo);
+  platform::SceneObject* CreateUranus(platform::Vec3 position, platform::Vec3 velocity, platform::Transform* relativeTo);
+  platform::SceneObject* CreateNeptune(platform::Vec3 position, platform::Vec3 velocity, platform::Transform* relativeTo);
+  platform::SceneObject* CreatePluto(platform::Vec3 position, platform::Vec3 velocity, platform::Transform* relativeTo);
+  platform::SceneObject* CreateMoon(platform::Vec3 position, platform::Vec3 velocity, platform::Transform* relativeTo);
+  platform::SceneObject* CreateIo(platform::Vec3 position, platform::Vec3 velocity, platform::Transform* relativeTo);
+  platform::SceneObject* CreateEuropa(platform::Vec3 position, platform::Vec3 velocity, platform::Transform* relativeTo);
+  platform::SceneObject* CreateGanymede(platform::Vec3 position, platform::Vec3 velocity, platform::Transform* relativeTo);
+  platform::SceneObject* CreateCallisto(platform::Vec3 position, platform::Vec3 velocity, platform::Transform* relativeTo);
+  platform::SceneObject* CreateEnceladus(platform::Vec3 position, platform::Vec3 velocity, platform::Transform* relativeTo);
+  platform::SceneObject* CreateTethys(platform::Vec3 position, platform::Vec3 velocity, platform::Transform* relativeTo);
+  platform::SceneObject* CreateDione(platform::Vec3 position, platform::Vec3 velocity, platform::Transform* relativeTo);
+  platform::SceneObject* CreateRhea(platform::Vec3 position, platform::Vec3 velocity, platform::Transform* relativeTo);
+  platform::SceneObject* CreateTitan(platform::Vec3 position, platform::Vec3 velocity, platform::Transform* relativeTo);
+  platform::SceneObject* CreateIapetus(platform::Vec3 position, platform::Vec3 velocity, platform::Transform* relativeTo);
+
+  // ---- Gravity ----
+  // Adds this physics step's pulls of every enabled registered body to every
+  // registered body, once per step however often it is called.
+  void ApplyGravity();
+
+  void describe(nlohmann::json& out) const override;
+
+ protected:
+  void onStart() override;
+  void onDestroy() override;
+
+ private:
+  int64_t m_gravityStep = -1;
+  GravityArrays m_gravity;
+  std::vector<GravityForce*> m_gravityBodies;  // this step's list, matching m_gravity's indices
+};
+
+}  // namespace accretion

@@ -1,0 +1,26 @@
+// The application-wide undo stack of tool creations; it survives scene loads
+// and is never cleared. Undoing removes what still exists of the most recent
+// action (possibly nothing) and uses the action up.
+#pragma once
+
+#include "foundation/Singleton.hpp"
+#include "simulation/UserAction.hpp"
+
+#include <stack>
+
+namespace accretion {
+
+class UndoManager final : public Singleton<UndoManager> {
+ public:
+  std::stack<UserAction>& ActionsStack() { return actionsStack; }
+  void PushAction(UserAction::ActionType type, std::vector<platform::Ref<platform::SceneObject>> objects);
+  void UndoLastAction();
+  void UndoAction(const UserAction* action);
+
+ private:
+  friend class Singleton<UndoManager>;
+  UndoManager() = default;
+  std::stack<UserAction> actionsStack;
+};
+
+}  // namespace accretion

@@ -1,0 +1,42 @@
+// Renames the followed body: a tap on the name label starts editing (the
+// on-screen keyboard on touch devices, typed characters on a hardware
+// keyboard); finishing writes the name into the body, announces it and
+// reports it. The field edits exactly while the component is enabled.
+#pragma once
+
+#include "foundation/ObjectData.hpp"
+#include "platform/Component.hpp"
+#include "platform/Input.hpp"
+#include "platform/Math.hpp"
+#include "platform/Text.hpp"
+
+#include <string>
+
+namespace accretion {
+
+class TextField final : public platform::Component {
+  ACCRETION_COMPONENT(TextField)
+
+ public:
+  static constexpr size_t kMaxTypedLength = 11;
+
+  platform::Ref<platform::Text> guiText;
+  platform::Color originalColor{1.0f};
+  platform::Ref<ObjectData> currentData;
+  std::string tempString;
+  platform::ScreenKeyboard* keyboard = nullptr;  // the application's keyboard; lives as long as it
+  bool iskBoardOpen = false;
+
+  void ToggleInput();
+  void ApplyChange();
+  void MobileKeyboard();
+  void DesktopKeyboard();
+
+  void describe(nlohmann::json& out) const override;
+
+ protected:
+  void onCreate() override;
+  void onUpdate() override;
+};
+
+}  // namespace accretion
