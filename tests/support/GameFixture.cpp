@@ -1,0 +1,89 @@
+// The main scene for game tests.
+#include "support/GameFixture.hpp"
+
+#include "foundation/DataBuilder.hpp"
+#include "input/InputInterface.hpp"
+#include "input/InputManager.hpp"
+#include "scenes/BuildList.hpp"
+#include "scenes/SceneAssets.hpp"
+#include "simulation/GravityForce.hpp"
+#include "simulation/GravityManager.hpp"
+#include "simulation/SceneSettings.hpp"
+#include "simulation/TimeControl.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace testing_support {
+
+namespace {
+
+std::shared_ptr<const accretion::SceneAssets>& sharedAssets() {
+  static std::shared_ptr<const accretion::SceneAssets> assets;
+  return assets;
+}
+
+template <class T>
+T& required(T* found, const char* what) {
+  if (!found) {
+    std::fprintf(stderr, "GameFixture: the main scene has no %s\n", what);
+    std::abort();
+  }
+  return *found;
+}
+
+}  // namespace
+
+GameFixture::GameFixture() : GameFixture(Options{}) {}
+
+GameFixture::GameFixture(Options options) : m_backend(options.screen, 1.0 / 60.0, options.touch) {
+  m_app = std::make_unique<platform::Application>(m_backend, std::vector<platform::SceneEntry>{});
+  m_app->log().addSink(m_log);
+  m_app->analytics().addSink(m_analytics);
+  m_app->random().seed(options.seed);
+  accretion::DataBuilder::Seed(options.seed);
+  if (!sharedAssets()) {
+    platform::DataErrors errors;
+    sharedAssets() = accretion::loadSceneAssets(*m_app, errors);
+    if (!sharedAssets()) {
+      std::fprintf(stderr, "GameFixture: the scene data does not load:\n%s\n", errors.joined().c_str());
+      std::abort();
+    }
+  }
+  m_app->setBuildList(accretion::gameBuildList(sharedAssets()));
+  m_app->loadScene(1);
+  if (options.start) frame();
+}
+
+GameFixture::~GameFixture() { m_app.reset(); }
+
+const accretion::SceneAssets& GameFixture::assets() { return *sharedAssets(); }
+
+accretion::GravityManager& GameFixture::registry() {
+  return required(scene().findObjectOfType<accretion::GravityManager>(), "GravityManager");
+}
+accretion::InputInterface& GameFixture::controller() {
+  return required(scene().findObjectOfType<accretion::InputInterface>(), "InputInterface");
+}
+accretion::InputManager& GameFixture::input() {
+  return required(scene().findObjectOfType<accretion::InputManager>(), "InputManager");
+}
+accretion::SceneSettings& GameFixture::settings() {
+  return required(scene().findObjectOfType<accretion::SceneSettings>(), "SceneSettings");
+}
+accretion::TimeControl& GameFixture::timeControl() {
+  return required(scene().findObjectOfType<accretion::TimeControl>(), "TimeControl");
+}
+
+void GameFixture::clearBodies() {
+  registry().ClearAll();
+  frame();
+}
+
+accretion::GravityForce* GameFixture::createBody(float mass, platform::Vec3 position, platform::Vec3 velocity,
+                                                 const std::string& name) {
+  platform::SceneObject* host = registry().CreateObject(position, velocity, mass, nullptr, name, 0.0f);
+  return host ? host->getComponent<accretion::GravityForce>() : nullptr;
+}
+
+}  // namespace testing_support
