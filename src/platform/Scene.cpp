@@ -21,9 +21,18 @@ SceneObject& Scene::createObject(std::string name, Transform* parent) {
   return object;
 }
 
+SceneObject& Scene::buildTemplate(const ObjectTemplate& tree) {
+  if (tree.empty()) {
+    // Broken scene data: an empty object stands in, so callers go on.
+    m_app->log().error("Instantiate: the template is empty");
+    return createObject("(empty template)");
+  }
+  return tree.build(*this);
+}
+
 SceneObject& Scene::instantiate(const ObjectTemplate& tree, Vec3 position, Quat rotation, Transform* parent) {
   Build build(*this);
-  SceneObject& root = tree.build(*this);
+  SceneObject& root = buildTemplate(tree);
   root.transform().setPosition(position);
   root.transform().setRotation(rotation);
   if (parent) root.transform().setParent(parent, true);
@@ -32,7 +41,7 @@ SceneObject& Scene::instantiate(const ObjectTemplate& tree, Vec3 position, Quat 
 
 SceneObject& Scene::instantiate(const ObjectTemplate& tree, Transform* parent) {
   Build build(*this);
-  SceneObject& root = tree.build(*this);
+  SceneObject& root = buildTemplate(tree);
   if (parent) root.transform().setParent(parent, true);
   return root;
 }

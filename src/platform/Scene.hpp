@@ -37,7 +37,8 @@ class Scene {
   // Builds `tree` and places it at a world position and rotation, optionally
   // under `parent` (keeping that world placement).
   SceneObject& instantiate(const ObjectTemplate& tree, Vec3 position, Quat rotation, Transform* parent = nullptr);
-  // Builds `tree` with the template's own placement.
+  // Builds `tree` with the template's own placement. An empty template logs
+  // an error and gives an empty object.
   SceneObject& instantiate(const ObjectTemplate& tree, Transform* parent = nullptr);
 
   // While a build is open, components added get their onCreate/onEnable only
@@ -111,6 +112,7 @@ class Scene {
   friend class Transform;
 
   void runHook(std::vector<Component*>& list, uint8_t hookBit, void (Component::*hook)());
+  SceneObject& buildTemplate(const ObjectTemplate& tree);
   void registerComponent(Component& component);
   void createAndEnable(Component& component);
   void markDestroying(SceneObject& object);

@@ -1,0 +1,263 @@
+// The tool palette in a small scene with the interaction controller and the
+// registry: the start state, sub-menus, the back button, every tool button's
+// tool, and what each step reports.
+#include "support/TestApp.hpp"
+
+#include "input/InputInterface.hpp"
+#include "platform/Analytics.hpp"
+#include "platform/Button.hpp"
+#include "platform/Image.hpp"
+#include "platform/RectTransform.hpp"
+#include "platform/Scene.hpp"
+#include "platform/Text.hpp"
+#include "simulation/GravityManager.hpp"
+#include "simulation/SceneSettings.hpp"
+#include "ui/PencilsPanel.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace accretion {
+namespace {
+
+using platform::Scene;
+using platform::SceneObject;
+using testing::ElementsAre;
+using testing_support::TestApp;
+using Field = platform::Ref<SelectableButton> PencilsPanel::*;
+using Group = platform::Ref<ScrollButtons> PencilsPanel::*;
+
+struct Member {
+  Field field;
+  const char* name;
+};
+
+// The groups' members in the order the panel lists them.
+const std::vector<Member> kMain = {
+    {&PencilsPanel::solarSystemOptionsButton, "solarSystemOptions"}, {&PencilsPanel::preconfsOptionsButton, "preconfsOptions"},
+    {&PencilsPanel::asteroidButton, "asteroid"},  {&PencilsPanel::dwarfPlanetButton, "dwarfPlanet"},
+    {&PencilsPanel::rockyPlanetButton, "rockyPlanet"}, {&PencilsPanel::gasPlanetButton, "gasPlanet"},
+    {&PencilsPanel::starOptionsButton, "starOptions"}, {&PencilsPanel::blackHoleButton, "blackHole"},
+};
+const std::vector<Member> kStars = {
+    {&PencilsPanel::brownStarButton, "brownStar"}, {&PencilsPanel::redStarButton, "redStar"},
+    {&PencilsPanel::yellowStarButton, "yellowStar"}, {&PencilsPanel::blueStarButton, "blueStar"},
+};
+const std::vector<Member> kPresets = {
+    {&PencilsPanel::protoSystemButton, "protoSystem"}, {&PencilsPanel::asteroidFieldButton, "asteroidField"},
+    {&PencilsPanel::binaryStar1Button, "binaryStar1"}, {&PencilsPanel::binaryStar2Button, "binaryStar2"},
+    {&PencilsPanel::binaryStar3Button, "binaryStar3"},
+};
+const std::vector<Member> kSolar = {
+    {&PencilsPanel::mercuryButton, "mercury"}, {&PencilsPanel::venusButton, "venus"},
+    {&PencilsPanel::earthButton, "earth"},     {&PencilsPanel::marsButton, "mars"},
+    {&PencilsPanel::ceresButton, "ceres"},     {&PencilsPanel::jupiterButton, "jupiter"},
+    {&PencilsPanel::saturnButton, "saturn"},   {&PencilsPanel::uranusButton, "uranus"},
+    {&PencilsPanel::neptuneButton, "neptune"}, {&PencilsPanel::plutoButton, "pluto"},
+    {&PencilsPanel::moonButton, "moon"},       {&PencilsPanel::ioButton, "io"},
+    {&PencilsPanel::europaButton, "europa"},   {&PencilsPanel::ganymedeButton, "ganymede"},
+    {&PencilsPanel::callistoButton, "callisto"}, {&PencilsPanel::enceladusButton, "enceladus"},
+    {&PencilsPanel::tethysButton, "tethys"},   {&PencilsPanel::dioneButton, "dione"},
+    {&PencilsPanel::rheaButton, "rhea"},       {&PencilsPanel::titanButton, "titan"},
+    {&PencilsPanel::iapetusButton, "iapetus"},
+};
+
+SelectableButton& makeButton(Scene& scene, const std::string& name, platform::Transform* parent) {
+  SceneObject& object = platform::RectTransform::create(scene, name, parent).gameObject();
+  object.addComponent<platform::Button>();
+  platform::RectTransform::create(scene, name + "Marker", &object.transform()).gameObject().addComponent<platform::Image>();
+  platform::RectTransform::create(scene, name + "Label", &object.transform()).gameObject().addComponent<platform::Text>();
+  auto& button = object.addComponent<SelectableButton>();
+  SelectableButton::fillReferences(button);
+  return button;
+}
+
+// The registry makes no start-up system (no room for one); clean-up is off,
+// so nothing is made to make room either.
+void buildPalette(Scene& scene) {
+  scene.createObject("sceneSettings").addComponent<SceneSettings>();
+  scene.createObject("gravityManager").addComponent<GravityManager>().maxObjects = 0;
+  scene.createObject("inputInterface").addComponent<InputInterface>();
+  SceneObject& root = platform::RectTransform::create(scene, "pencilsPanel").gameObject();
+  auto& panel = root.addComponent<PencilsPanel>();
+  const std::pair<Group, const std::vector<Member>*> groups[] = {
+      {&PencilsPanel::mainScroll, &kMain},
+      {&PencilsPanel::starsScroll, &kStars},
+      {&PencilsPanel::preconfsScroll, &kPresets},
+      {&PencilsPanel::solarSystemScroll, &kSolar},
+  };
+  for (const auto& [group, members] : groups) {
+    SceneObject& strip = platform::RectTransform::create(scene, members->front().name + std::string("Strip"), &root.transform()).gameObject();
+    panel.*group = &strip.addComponent<ScrollButtons>();
+    for (const Member& member : *members) panel.*(member.field) = &makeButton(scene, member.name, &strip.transform());
+    if (group != &PencilsPanel::mainScroll) strip.setActive(false);
+  }
+  SceneObject& back = platform::RectTransform::create(scene, "backButton", &root.transform()).gameObject();
+  panel.backButton = &back.addComponent<platform::Button>();
+  back.setActive(false);
+}
+
+struct Palette {
+  TestApp test{buildPalette};
+  PencilsPanel& panel = *test.scene().findObjectOfType<PencilsPanel>();
+  GravityManager& registry = *test.scene().findObjectOfType<GravityManager>();
+  InputInterface& controller = *test.scene().findObjectOfType<InputInterface>();
+
+  Palette() {
+    test.analytics().clear();  // the controller's own start-up report ("Enable Editor Mode")
+    test.frame();
+  }
+  void press(Field field) { (panel.*field)->button->press(); }
+  void back() { panel.backButton->press(); }
+  bool shown(Group group) const { return (panel.*group)->gameObject().activeSelf(); }
+  std::vector<std::string> marked(const std::vector<Member>& members) const {
+    std::vector<std::string> names;
+    for (const Member& member : members) {
+      if ((panel.*(member.field))->IsMarked()) names.push_back(member.name);
+    }
+    return names;
+  }
+  std::vector<std::string> events() { return test.analytics().names(); }
+  const platform::AnalyticsEvent& last() { return test.analytics().events().back(); }
+};
+
+std::string pencilOf(const platform::AnalyticsEvent& event) {
+  if (event.params.size() != 1 || event.params[0].key != "Pencil") return "?";
+  const auto* text = std::get_if<std::string>(&event.params[0].value);
+  return text ? *text : "?";
+}
+
+TEST(PencilsPanelTest, StartsWithTheRockyPlanetChosenMarkedAndReported) {
+  Palette palette;
+  EXPECT_EQ(palette.registry.currentPencil, Pencils::Rocky);
+  EXPECT_THAT(palette.marked(kMain), ElementsAre("rockyPlanet"));
+  EXPECT_THAT(palette.events(), ElementsAre("SetInputModeAsEdit", "DoSelectPencil"));
+  EXPECT_EQ(pencilOf(palette.last()), "Rocky");
+  EXPECT_EQ(palette.panel.currentMenuLevel, 0);
+
+  // Each group lists its buttons in the palette's order, at its level.
+  const std::pair<Group, const std::vector<Member>*> groups[] = {
+      {&PencilsPanel::mainScroll, &kMain},
+      {&PencilsPanel::starsScroll, &kStars},
+      {&PencilsPanel::preconfsScroll, &kPresets},
+      {&PencilsPanel::solarSystemScroll, &kSolar},
+  };
+  for (const auto& [group, members] : groups) {
+    const ScrollButtons& strip = *(palette.panel.*group);
+    ASSERT_TRUE(strip.buttons.has_value());
+    ASSERT_EQ(strip.buttons->size(), members->size());
+    for (size_t i = 0; i < members->size(); ++i) {
+      EXPECT_EQ((*strip.buttons)[i], palette.panel.*((*members)[i].field)) << (*members)[i].name;
+    }
+    EXPECT_EQ(strip.NestLevel(), group == &PencilsPanel::mainScroll ? 0 : 1);
+  }
+}
+
+TEST(PencilsPanelTest, OpeningTheStarsShowsThemAndTheBackButtonAndKeepsTheTool) {
+  Palette palette;
+  palette.test.analytics().clear();
+  palette.press(&PencilsPanel::starOptionsButton);
+  EXPECT_THAT(palette.events(), ElementsAre("OpenScroll", "OnOpenStarsScrollClick"));
+  EXPECT_TRUE(palette.shown(&PencilsPanel::starsScroll));
+  EXPECT_FALSE(palette.shown(&PencilsPanel::mainScroll));
+  EXPECT_TRUE(palette.panel.backButton->gameObject().activeSelf());
+  EXPECT_EQ(palette.panel.currentMenuLevel, 1);
+  EXPECT_EQ(palette.registry.currentPencil, Pencils::Rocky);
+  EXPECT_TRUE(palette.marked(kMain).empty()) << "hiding the main strip cleared its markers";
+  EXPECT_TRUE(palette.marked(kStars).empty());
+}
+
+TEST(PencilsPanelTest, AStarChosenInCameraModeSwitchesBackToEditMode) {
+  Palette palette;
+  palette.controller.SetInputModeAsCamera();
+  palette.press(&PencilsPanel::starOptionsButton);
+  palette.test.analytics().clear();
+  palette.press(&PencilsPanel::yellowStarButton);
+  EXPECT_EQ(palette.controller.inputMode(), InputInterface::InputMode::EditControl);
+  EXPECT_EQ(static_cast<int>(palette.registry.currentPencil), 7);
+  EXPECT_THAT(palette.events(), ElementsAre("SetInputModeAsEdit", "DoSelectPencil"));
+  EXPECT_EQ(pencilOf(palette.last()), "Yellow");
+  EXPECT_THAT(palette.marked(kStars), ElementsAre("yellowStar"));
+}
+
+TEST(PencilsPanelTest, BackFromASubMenuClearsTheToolAndRestoresTheMainStrip) {
+  Palette palette;
+  palette.press(&PencilsPanel::solarSystemOptionsButton);
+  palette.press(&PencilsPanel::earthButton);
+  palette.test.analytics().clear();
+  palette.back();
+  EXPECT_EQ(palette.registry.currentPencil, Pencils::None);
+  ASSERT_FALSE(palette.test.analytics().events().empty());
+  EXPECT_EQ(palette.last().name, "DoSelectPencil");
+  EXPECT_EQ(pencilOf(palette.last()), "None");
+  EXPECT_TRUE(palette.shown(&PencilsPanel::mainScroll));
+  EXPECT_TRUE(palette.marked(kMain).empty()) << "showing the strip again marks nothing";
+  for (Group sub : {&PencilsPanel::starsScroll, &PencilsPanel::preconfsScroll, &PencilsPanel::solarSystemScroll}) {
+    EXPECT_FALSE(palette.shown(sub));
+  }
+  EXPECT_FALSE(palette.panel.backButton->gameObject().activeSelf());
+}
+
+TEST(PencilsPanelTest, BackOnTheMainStripOnlyClearsTheTool) {
+  Palette palette;
+  palette.panel.backButton->gameObject().setActive(true);
+  palette.back();
+  EXPECT_EQ(palette.registry.currentPencil, Pencils::None);
+  EXPECT_TRUE(palette.panel.backButton->gameObject().activeSelf()) << "level 0: the menus are left as they are";
+}
+
+TEST(PencilsPanelTest, APresetChosenFromItsMenuIsReportedAfterTheOpening) {
+  Palette palette;
+  palette.test.analytics().clear();
+  palette.press(&PencilsPanel::preconfsOptionsButton);
+  palette.press(&PencilsPanel::asteroidFieldButton);
+  EXPECT_THAT(palette.events(), ElementsAre("OpenScroll", "OnOpenPreconfScrollClick", "SetInputModeAsEdit", "DoSelectPencil"));
+  EXPECT_EQ(pencilOf(palette.last()), "AsteroidField");
+  EXPECT_EQ(palette.registry.currentPencil, Pencils::AsteroidField);
+}
+
+TEST(PencilsPanelTest, EveryToolButtonSelectsItsOwnTool) {
+  struct Case {
+    Field opener;  // nullptr: on the main strip
+    Field button;
+    int tool;
+  };
+  const Field stars = &PencilsPanel::starOptionsButton;
+  const Field presets = &PencilsPanel::preconfsOptionsButton;
+  const Field solar = &PencilsPanel::solarSystemOptionsButton;
+  const Case cases[] = {
+      {nullptr, &PencilsPanel::asteroidButton, 1},      {nullptr, &PencilsPanel::dwarfPlanetButton, 2},
+      {nullptr, &PencilsPanel::gasPlanetButton, 4},     {nullptr, &PencilsPanel::blackHoleButton, 9},
+      {nullptr, &PencilsPanel::rockyPlanetButton, 3},   {stars, &PencilsPanel::brownStarButton, 5},
+      {stars, &PencilsPanel::redStarButton, 6},         {stars, &PencilsPanel::yellowStarButton, 7},
+      {stars, &PencilsPanel::blueStarButton, 8},        {presets, &PencilsPanel::protoSystemButton, 0},
+      {presets, &PencilsPanel::asteroidFieldButton, 10}, {presets, &PencilsPanel::binaryStar1Button, 11},
+      {presets, &PencilsPanel::binaryStar2Button, 12},  {presets, &PencilsPanel::binaryStar3Button, 13},
+      {solar, &PencilsPanel::mercuryButton, 14},        {solar, &PencilsPanel::venusButton, 15},
+      {solar, &PencilsPanel::earthButton, 16},          {solar, &PencilsPanel::marsButton, 17},
+      {solar, &PencilsPanel::jupiterButton, 18},        {solar, &PencilsPanel::saturnButton, 19},
+      {solar, &PencilsPanel::uranusButton, 20},         {solar, &PencilsPanel::neptuneButton, 21},
+      {solar, &PencilsPanel::moonButton, 22},           {solar, &PencilsPanel::ioButton, 23},
+      {solar, &PencilsPanel::europaButton, 24},         {solar, &PencilsPanel::ganymedeButton, 25},
+      {solar, &PencilsPanel::callistoButton, 26},       {solar, &PencilsPanel::enceladusButton, 27},
+      {solar, &PencilsPanel::tethysButton, 28},         {solar, &PencilsPanel::dioneButton, 29},
+      {solar, &PencilsPanel::rheaButton, 30},           {solar, &PencilsPanel::titanButton, 31},
+      {solar, &PencilsPanel::iapetusButton, 32},        {solar, &PencilsPanel::ceresButton, 33},
+      {solar, &PencilsPanel::plutoButton, 34},
+  };
+  Palette palette;
+  for (const Case& c : cases) {
+    if (c.opener) palette.press(c.opener);
+    palette.press(c.button);
+    EXPECT_EQ(static_cast<int>(palette.registry.currentPencil), c.tool);
+    EXPECT_EQ(pencilOf(palette.last()), pencilName(static_cast<Pencils>(c.tool)));
+    palette.back();
+  }
+}
+
+}  // namespace
+}  // namespace accretion
