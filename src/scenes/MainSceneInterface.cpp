@@ -11,11 +11,27 @@
 #include "scenes/SceneAssets.hpp"
 #include "scenes/UiKit.hpp"
 #include "simulation/TimeControl.hpp"
+#include "platform/ContentSizeFitter.hpp"
+#include "platform/LayoutGroup.hpp"
+#include "platform/Material.hpp"
+#include "platform/RectMask.hpp"
+#include "platform/Resources.hpp"
+#include "platform/ScrollRect.hpp"
+#include "platform/ToggleGroup.hpp"
+#include "scenes/ToolIcons.hpp"
+#include "simulation/GravityForce.hpp"
+#include "ui/AnalyticsIntegration.hpp"
 #include "ui/AnimatedPanelsManager.hpp"
 #include "ui/InputModePanel.hpp"
 #include "ui/ObjectDataPanel.hpp"
+#include "ui/ObjectSelectableButton.hpp"
 #include "ui/ObjectsCounter.hpp"
+#include "ui/ObjectsScrollList.hpp"
+#include "ui/PencilsPanel.hpp"
+#include "ui/SelectableButton.hpp"
+#include "ui/SettingsPopUp.hpp"
 #include "ui/TextField.hpp"
+#include "ui/UIFPS.hpp"
 
 namespace accretion {
 
@@ -27,6 +43,10 @@ namespace {
 constexpr float kButton = 56.0f;  // touch targets: at least 44 points on every screen
 constexpr float kGap = 8.0f;
 constexpr float kMargin = 12.0f;
+constexpr float kPaletteHeight = 118.0f;
+constexpr Vec2 kToolSize{84.0f, 100.0f};
+constexpr float kListWidth = 210.0f;
+constexpr float kListRow = 44.0f;
 
 platform::Animator& animate(platform::SceneObject& panel, platform::PanelAnimation animation) {
   auto& animator = panel.addComponent<platform::Animator>();
@@ -43,6 +63,264 @@ platform::Button& timeButton(ui::Kit& kit, platform::Transform* parent, const st
   bar.raycastTarget = false;
   marker = &bar.gameObject();
   return button;
+}
+
+
+// A scrolling strip of buttons: viewport (clipping) and a content row that grows with its buttons.
+platform::ScrollRect& strip(ui::Kit& kit, const std::string& name, platform::Transform* parent, const Place& place,
+                            bool horizontal) {
+  auto& rect = kit.element(name, parent, place);
+  auto& scroll = rect.gameObject().addComponent<platform::ScrollRect>();
+  auto& viewport = kit.element(name + "Viewport", &rect.transform(), ui::fill());
+  auto& hitArea = viewport.gameObject().addComponent<platform::Image>();
+  hitArea.color = {0.0f, 0.0f, 0.0f, 0.0f};
+  viewport.gameObject().addComponent<platform::RectMask>();
+  auto& content = kit.element(name + "Content", &viewport.transform(),
+                              horizontal ? Place{{0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {0, 0}}
+                                         : Place{{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 0}});
+  if (horizontal) {
+    auto& row = content.gameObject().addComponent<platform::HorizontalLayoutGroup>();
+    row.setSpacing(kGap);
+    row.setPadding({kGap, kGap, kGap, kGap});
+    row.setChildAlignment(platform::TextAnchor::MiddleLeft);
+    row.setControlChildSize(false, false);
+    row.setChildForceExpand(false, false);
+    content.gameObject().addComponent<platform::ContentSizeFitter>().setHorizontalFit(platform::FitMode::PreferredSize);
+  } else {
+    auto& column = content.gameObject().addComponent<platform::VerticalLayoutGroup>();
+    column.setSpacing(4.0f);
+    column.setPadding({4, 4, 4, 4});
+    column.setChildAlignment(platform::TextAnchor::UpperCenter);
+    column.setControlChildSize(true, false);
+    column.setChildForceExpand(true, false);
+    content.gameObject().addComponent<platform::ContentSizeFitter>().setVerticalFit(platform::FitMode::PreferredSize);
+  }
+  scroll.content = content;
+  scroll.viewport = viewport;
+  scroll.horizontal = horizontal;
+  scroll.vertical = !horizontal;
+  return scroll;
+}
+
+// A palette button: background, the selection marker as its first child, the
+// tool's icon and a short caption.
+SelectableButton& toolButton(ui::Kit& kit, const std::string& name, platform::Transform* parent,
+                             platform::TexturePtr icon, const std::string& caption) {
+  platform::Image& background = kit.panel(name, parent, ui::topLeft({0, 0}, kToolSize), ui::colors::kButton);
+  auto& button = background.gameObject().addComponent<platform::Button>();
+  button.targetGraphic = background;
+  platform::Image& marker = kit.panel(name + "Marker", &background.transform(), ui::fill(),
+                                      {ui::colors::kAccent.r, ui::colors::kAccent.g, ui::colors::kAccent.b, 0.55f});
+  marker.raycastTarget = false;
+  marker.setEnabled(false);
+  auto& iconRect = kit.element(name + "Icon", &background.transform(), {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -4}, {72, 72}});
+  auto& image = iconRect.gameObject().addComponent<platform::Image>();
+  image.texture = std::move(icon);
+  image.preserveAspect = true;
+  image.raycastTarget = false;
+  kit.label(name + "Label", &background.transform(), {{0, 0}, {1, 0}, {0.5f, 0}, {0, 3}, {-4, 20}}, caption, 13.0f);
+  auto& selectable = background.gameObject().addComponent<SelectableButton>();
+  SelectableButton::fillReferences(selectable);
+  return selectable;
+}
+
+// The icon looks of the tools, from the same textures the bodies wear.
+struct IconSource {
+  platform::Resources& resources;
+  platform::TexturePtr look(const std::string& name) const { return resources.texture("procedural:" + name); }
+  platform::TexturePtr material(const std::string& body) const {
+    platform::MaterialPtr found = resources.loadMaterial("SolarSystem/Materials/" + body);
+    return found ? found->texture(platform::Material::kMainTex) : nullptr;
+  }
+  BodyIconLook star(const std::string& name, platform::Color glow, float radius = 0.5f, Vec2 centre = {0, 0}) const {
+    return {.surface = look(name), .luminous = true, .glow = glow, .radius = radius, .centre = centre};
+  }
+  BodyIconLook planet(platform::TexturePtr surface, float radius = 0.62f, Vec2 centre = {0, 0}) const {
+    return {.surface = std::move(surface), .radius = radius, .centre = centre};
+  }
+  BodyIconLook ringed(platform::TexturePtr surface, platform::TexturePtr ring, platform::Color tint) const {
+    return {.surface = std::move(surface), .ring = std::move(ring), .ringTint = tint, .radius = 0.4f};
+  }
+  BodyIconLook rock(float radius, Vec2 centre) const {
+    return {.surface = look("rock/grey"), .rough = true, .radius = radius, .centre = centre};
+  }
+};
+
+constexpr platform::Color kYellowGlow{1.0f, 0.85f, 0.45f, 1.0f};
+constexpr platform::Color kRedGlow{1.0f, 0.45f, 0.3f, 1.0f};
+constexpr platform::Color kBrownGlow{0.85f, 0.45f, 0.25f, 0.8f};
+constexpr platform::Color kBlueGlow{0.6f, 0.75f, 1.0f, 1.0f};
+
+// The palette: four strips (main, stars, presets, named bodies) and a back button.
+void buildPalette(ui::Kit& kit, platform::Transform* panelRoot, PencilsPanel& palette) {
+  const IconSource icons{kit.resources()};
+  platform::Button& back = kit.button("backButton", panelRoot, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {kGap, 0}, {kButton, 88}},
+                                      "<", 26.0f);
+  back.gameObject().setActive(false);
+  palette.backButton = back;
+  const Place stripPlace{{0, 0}, {1, 1}, {0.5f, 0.5f}, {(kButton + kGap) * 0.5f, 0}, {-(kButton + 2 * kGap), 0}};
+  auto makeStrip = [&](const std::string& name, bool shown) -> platform::ScrollRect& {
+    platform::ScrollRect& scroll = strip(kit, name, panelRoot, stripPlace, true);
+    scroll.gameObject().addComponent<ScrollButtons>();
+    scroll.gameObject().setActive(shown);
+    return scroll;
+  };
+  platform::ScrollRect& main = makeStrip("mainScroll", true);
+  platform::ScrollRect& stars = makeStrip("starsScroll", false);
+  platform::ScrollRect& presets = makeStrip("preconfsScroll", false);
+  platform::ScrollRect& solar = makeStrip("solarSystemScroll", false);
+  palette.mainScroll = main.gameObject().getComponent<ScrollButtons>();
+  palette.starsScroll = stars.gameObject().getComponent<ScrollButtons>();
+  palette.preconfsScroll = presets.gameObject().getComponent<ScrollButtons>();
+  palette.solarSystemScroll = solar.gameObject().getComponent<ScrollButtons>();
+
+  auto add = [&](platform::ScrollRect& into, platform::Ref<SelectableButton>& field, const std::string& name,
+                 std::vector<BodyIconLook> looks, const std::string& caption) {
+    field = toolButton(kit, name, &into.content->transform(), renderIcon(looks), caption);
+  };
+  // Main strip, in screen order.
+  add(main, palette.asteroidButton, "asteroidButton", {icons.rock(0.55f, {0, 0})}, "Asteroid");
+  add(main, palette.dwarfPlanetButton, "dwarfPlanetButton", {icons.planet(icons.look("rock/cratered"), 0.5f)}, "Dwarf");
+  add(main, palette.rockyPlanetButton, "rockyPlanetButton", {icons.planet(icons.look("temperate"))}, "Rocky");
+  add(main, palette.gasPlanetButton, "gasPlanetButton",
+      {icons.ringed(icons.look("gas/tan"), icons.look("ring/dusty"), {0.95f, 0.88f, 0.72f, 0.85f})}, "Gas giant");
+  add(main, palette.starOptionsButton, "starOptionsButton", {icons.star("star/yellow", kYellowGlow)}, "Stars");
+  add(main, palette.blackHoleButton, "blackHoleButton",
+      {{.surface = icons.look("blackhole"), .luminous = true, .glow = {0.7f, 0.45f, 1.0f, 0.6f},
+        .ring = icons.look("ring/dusty"), .ringTint = {1.0f, 0.72f, 0.42f, 1.0f}, .radius = 0.34f}},
+      "Black hole");
+  add(main, palette.preconfsOptionsButton, "preconfsOptionsButton",
+      {icons.star("star/yellow", kYellowGlow, 0.3f), icons.planet(icons.look("temperate"), 0.14f, {0.62f, 0.25f}),
+       icons.planet(icons.look("desert"), 0.11f, {-0.55f, -0.45f}), icons.planet(icons.look("ice"), 0.09f, {0.1f, -0.7f})},
+      "Systems");
+  add(main, palette.solarSystemOptionsButton, "solarSystemOptionsButton", {icons.planet(icons.material("Earth"))},
+      "Solar system");
+
+  add(stars, palette.brownStarButton, "brownStarButton", {icons.star("star/brown", kBrownGlow)}, "Brown dwarf");
+  add(stars, palette.redStarButton, "redStarButton", {icons.star("star/red", kRedGlow)}, "Red dwarf");
+  add(stars, palette.yellowStarButton, "yellowStarButton", {icons.star("star/yellow", kYellowGlow)}, "Yellow star");
+  add(stars, palette.blueStarButton, "blueStarButton", {icons.star("star/blue", kBlueGlow)}, "Blue giant");
+
+  add(presets, palette.protoSystemButton, "protoSystemButton",
+      {icons.star("star/yellow", kYellowGlow, 0.3f), icons.planet(icons.look("temperate"), 0.14f, {0.62f, 0.25f}),
+       icons.planet(icons.look("desert"), 0.11f, {-0.55f, -0.45f}), icons.planet(icons.look("ice"), 0.09f, {0.1f, -0.7f})},
+      "Proto-system");
+  add(presets, palette.asteroidFieldButton, "asteroidFieldButton",
+      {icons.rock(0.22f, {-0.45f, 0.35f}), icons.rock(0.3f, {0.3f, 0.2f}), icons.rock(0.18f, {-0.2f, -0.45f}),
+       icons.rock(0.2f, {0.5f, -0.5f})},
+      "Asteroid field");
+  add(presets, palette.binaryStar1Button, "binaryStar1Button",
+      {icons.star("star/yellow", kYellowGlow, 0.3f, {-0.4f, 0.1f}), icons.star("star/yellow", kYellowGlow, 0.3f, {0.4f, -0.1f})},
+      "Twin suns");
+  add(presets, palette.binaryStar2Button, "binaryStar2Button",
+      {icons.star("star/yellow", kYellowGlow, 0.34f, {-0.38f, 0.1f}), icons.star("star/red", kRedGlow, 0.26f, {0.45f, -0.15f})},
+      "Yellow + red");
+  add(presets, palette.binaryStar3Button, "binaryStar3Button",
+      {icons.star("star/blue", kBlueGlow, 0.4f, {-0.3f, 0.1f}), icons.star("star/brown", kBrownGlow, 0.2f, {0.55f, -0.2f})},
+      "Blue + brown");
+
+  struct Named {
+    platform::Ref<SelectableButton> PencilsPanel::*field;
+    const char* object;
+    const char* body;
+    const char* rings;  // ring material of the giants, or nullptr
+  };
+  const Named named[] = {
+      {&PencilsPanel::mercuryButton, "mercuryButton", "Mercury", nullptr},
+      {&PencilsPanel::venusButton, "venusButton", "Venus", nullptr},
+      {&PencilsPanel::earthButton, "earthButton", "Earth", nullptr},
+      {&PencilsPanel::marsButton, "marsButton", "Mars", nullptr},
+      {&PencilsPanel::ceresButton, "ceresButton", "Ceres", nullptr},
+      {&PencilsPanel::jupiterButton, "jupiterButton", "Jupiter", "JupiterRings"},
+      {&PencilsPanel::saturnButton, "saturnButton", "Saturn", "SaturnRings"},
+      {&PencilsPanel::uranusButton, "uranusButton", "Uranus", "UranusRings"},
+      {&PencilsPanel::neptuneButton, "neptuneButton", "Neptune", "NeptuneRings"},
+      {&PencilsPanel::plutoButton, "plutoButton", "Pluto", nullptr},
+      {&PencilsPanel::moonButton, "moonButton", "Moon", nullptr},
+      {&PencilsPanel::ioButton, "ioButton", "Io", nullptr},
+      {&PencilsPanel::europaButton, "europaButton", "Europa", nullptr},
+      {&PencilsPanel::ganymedeButton, "ganymedeButton", "Ganymede", nullptr},
+      {&PencilsPanel::callistoButton, "callistoButton", "Callisto", nullptr},
+      {&PencilsPanel::enceladusButton, "enceladusButton", "Enceladus", nullptr},
+      {&PencilsPanel::tethysButton, "tethysButton", "Tethys", nullptr},
+      {&PencilsPanel::dioneButton, "dioneButton", "Dione", nullptr},
+      {&PencilsPanel::rheaButton, "rheaButton", "Rhea", nullptr},
+      {&PencilsPanel::titanButton, "titanButton", "Titan", nullptr},
+      {&PencilsPanel::iapetusButton, "iapetusButton", "Iapetus", nullptr},
+  };
+  for (const Named& entry : named) {
+    std::vector<BodyIconLook> looks;
+    if (entry.rings) {
+      looks.push_back(icons.ringed(icons.material(entry.body), icons.material(entry.rings), platform::Color{1.0f}));
+    } else {
+      looks.push_back(icons.planet(icons.material(entry.body), 0.58f));
+    }
+    add(solar, palette.*(entry.field), entry.object, looks, entry.body);
+  }
+}
+
+// One row of the list of bodies: the tinted background (the button's image),
+// the marker as its first child, and the body's name.
+platform::ObjectTemplate listButtonTemplate(platform::Resources& resources) {
+  return platform::ObjectTemplate("objectButton", [&resources](platform::Scene& scene) -> platform::SceneObject& {
+    ui::Kit kit(scene, resources);
+    platform::Image& background = kit.panel("objectButton", nullptr, ui::topLeft({0, 0}, {kListWidth - 8, kListRow}),
+                                            ui::colors::kButton);
+    auto& button = background.gameObject().addComponent<platform::Button>();
+    button.targetGraphic = background;
+    platform::Image& marker = kit.panel("objectButtonMarker", &background.transform(), ui::fill(-1.0f),
+                                        {1.0f, 1.0f, 1.0f, 0.35f});
+    marker.raycastTarget = false;
+    marker.setEnabled(false);
+    kit.label("objectButtonLabel", &background.transform(), ui::fill(10.0f), "", 16.0f,
+              platform::TextAnchor::MiddleLeft);
+    auto& selectable = background.gameObject().addComponent<ObjectSelectableButton>();
+    SelectableButton::fillReferences(selectable);
+    selectable.image = background;
+    return background.gameObject();
+  });
+}
+
+void buildSettings(ui::Kit& kit, platform::Image& popup, InterfaceParts& parts) {
+  platform::Transform* root = &popup.transform();
+  auto& settings = popup.gameObject().addComponent<SettingsPopUp>();
+  const float width = 500.0f;
+  auto row = [&](float y) { return Place{{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -y}, {width, 40}}; };
+
+  kit.label("maxObjectsCaption", root, row(58), "Maximum number of bodies", 17.0f, platform::TextAnchor::MiddleLeft);
+  settings.currentMaxObjects = kit.label("currentMaxObjects", root, row(58), "", 20.0f, platform::TextAnchor::MiddleRight);
+  settings.minObjects = kit.label("minObjects", root, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {-width * 0.5f + 20, -100}, {40, 40}}, "10", 15.0f);
+  settings.maxObjects = kit.label("maxObjects", root, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {width * 0.5f - 20, -100}, {40, 40}}, "250", 15.0f);
+  platform::Slider& maxSlider = kit.slider("maxSlider", root, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -100}, {width - 100, 44}});
+  maxSlider.setMinValue(10.0f);
+  maxSlider.setMaxValue(250.0f);
+  maxSlider.setWholeNumbers(true);
+  maxSlider.setValueWithoutNotify(100.0f);
+  settings.maxSlider = maxSlider;
+
+  kit.label("fixedTimeCaption", root, row(150), "Physics step (hundredths of a second)", 17.0f, platform::TextAnchor::MiddleLeft);
+  platform::Slider& stepSlider = kit.slider("fixedTimeSlider", root, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -192}, {width - 100, 44}});
+  stepSlider.setMinValue(1.0f);
+  stepSlider.setMaxValue(5.0f);
+  stepSlider.setWholeNumbers(true);
+  stepSlider.setValueWithoutNotify(1.0f);
+  settings.fixedTimeSlider = stepSlider;
+
+  settings.cleanTog = kit.toggle("cleanTog", root, row(244), "Remove bodies beyond the maximum");
+  auto& modes = kit.element("cleanGroup", root, row(290));
+  settings.cleanGroup = modes.gameObject().addComponent<platform::ToggleGroup>();
+  settings.smallerTog = kit.toggle("smallerTog", &modes.transform(), {{0, 0}, {0, 1}, {0, 0.5f}, {24, 0}, {150, 0}}, "Lightest");
+  settings.firstTog = kit.toggle("firstTog", &modes.transform(), {{0, 0}, {0, 1}, {0, 0.5f}, {184, 0}, {150, 0}}, "Oldest");
+  settings.lastTog = kit.toggle("lastTog", &modes.transform(), {{0, 0}, {0, 1}, {0, 0.5f}, {344, 0}, {150, 0}}, "Newest");
+  settings.gridTog = kit.toggle("gridTog", root, row(340), "Background grid");
+  settings.trailTog = kit.toggle("trailTog", root, row(384), "Trail of the followed body");
+  // The controls start as the switches do (grid and trail on, clean-up off),
+  // so opening the popup the first time re-applies nothing.
+  settings.gridTog->setIsOnWithoutNotify(true);
+  settings.trailTog->setIsOnWithoutNotify(true);
+  settings.colorByMaxObjects = platform::Gradient(
+      {{{0.45f, 0.9f, 0.5f, 1.0f}, 0.0f}, {{1.0f, 0.85f, 0.35f, 1.0f}, 0.6f}, {{1.0f, 0.4f, 0.35f, 1.0f}, 1.0f}}, {});
+  parts.closeSettings = &kit.button("closeSettingsButton", root, ui::topRight({10, 10}, {44, 44}), "x", 20.0f);
 }
 
 }  // namespace
@@ -115,6 +393,7 @@ InterfaceParts buildInterface(platform::Scene& scene, const SceneAssets&, platfo
   const Place bottomStrip{{0, 0}, {1, 0}, {0.5f, 0}, {0, kMargin}, {-2 * kMargin, 118}};
   platform::Image& pencils = kit.panel("pencilsPanel", root, bottomStrip);
   animate(pencils.gameObject(), {{0.0f, -150.0f}, true, 1.0f, 0.25f});
+  buildPalette(kit, &pencils.transform(), pencils.gameObject().addComponent<PencilsPanel>());
   parts.pencilsPanel = &pencils.gameObject();
   platform::Image& camera = kit.panel("cameraPanel", root, bottomStrip);
   animate(camera.gameObject(), {{0.0f, -150.0f}, true, 1.0f, 0.25f});
@@ -124,6 +403,14 @@ InterfaceParts buildInterface(platform::Scene& scene, const SceneAssets&, platfo
   auto& modeManagers = scene.createObject("animatedPanelsManager");
   parts.modePanels = &modeManagers.addComponent<AnimatedPanelsManager>();
   parts.modePanels->disableOnClose = true;
+
+  // The list of bodies on the left.
+  platform::Image& listPanel = kit.panel("objectsListPanel", root,
+                                         {{0, 0}, {0, 1}, {0, 0.5f}, {kMargin, 22}, {kListWidth, -(2 * kMargin + kButton + 36 + kPaletteHeight + 16)}});
+  platform::ScrollRect& list = strip(kit, "scrollRect", &listPanel.transform(), ui::fill(4.0f), false);
+  auto& bodies = list.gameObject().addComponent<ObjectsScrollList>();
+  bodies.buttonTemplate = listButtonTemplate(kit.resources());
+  bodies.scrollRect = list;
 
   // Info panel of the followed body, with rename, previous, next and delete.
   platform::Image& info = kit.panel("objectDataPanel", root, ui::bottomRight({kMargin + kButton + kGap, 142}, {340, 112}));
@@ -157,6 +444,7 @@ InterfaceParts buildInterface(platform::Scene& scene, const SceneAssets&, platfo
   platform::Image& settings = kit.panel("settingsPopUp", root, ui::centre({0, 0}, {560, 440}), ui::colors::kPanelLight);
   animate(settings.gameObject(), {{0.0f, 0.0f}, true, 0.92f, 0.2f});
   kit.label("settingsTitle", &settings.transform(), {{0, 1}, {1, 1}, {0.5f, 1}, {0, -12}, {-24, 34}}, "Settings", 24.0f);
+  buildSettings(kit, settings, parts);
   parts.settingsPopUp = &settings.gameObject();
   auto& settingsManager = scene.createObject("settingsAnimatedPanelManager");
   parts.settingsPanels = &settingsManager.addComponent<AnimatedPanelsManager>();
@@ -176,7 +464,17 @@ InterfaceParts buildInterface(platform::Scene& scene, const SceneAssets&, platfo
   help.setWrap(true);
   parts.goToInfoUrl = &kit.button("GoToInfoUrl", aboutRoot, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 16}, {260, kButton}},
                                   "Learn about accretion", 16.0f, ui::colors::kAccent);
+  parts.closeAbout = &kit.button("closeAboutButton", aboutRoot, ui::topRight({10, 10}, {44, 44}), "x", 20.0f);
   about.gameObject().setActive(false);
+
+  // Frame rate and the start and quit reports.
+  platform::Text& fps = kit.label("fpsLabel", root, ui::topRight({kMargin, 0.25f * 720.0f + 36}, {160, 22}), "", 14.0f,
+                                  platform::TextAnchor::MiddleRight, ui::colors::kTextDim);
+  auto& fpsCounter = fps.gameObject().addComponent<UIFPS>();
+  fpsCounter.textUI = fps;
+  fpsCounter.colors = platform::Gradient(
+      {{{1.0f, 0.35f, 0.3f, 1.0f}, 0.0f}, {{1.0f, 0.85f, 0.35f, 1.0f}, 0.5f}, {{0.5f, 0.95f, 0.6f, 1.0f}, 1.0f}}, {});
+  scene.createObject("analyticsIntegration").addComponent<AnalyticsIntegration>();
   return parts;
 }
 
@@ -195,6 +493,8 @@ void wireInterface(const InterfaceParts& parts, InputInterface& controller) {
     if (TimeControl* time = TimeControl::Instance()) time->NextFastForward();
   });
   bind(parts.toggleSettingsPopup, [c] { c->ToggleSettingsPopup(); });
+  bind(parts.closeSettings, [c] { c->ToggleSettingsPopup(); });
+  bind(parts.closeAbout, [c] { c->ToggleAboutPopup(); });
   bind(parts.toggleAboutPopup, [c] { c->ToggleAboutPopup(); });
   bind(parts.goToInfoUrl, [c] { c->GoToInfoUrl(); });
   bind(parts.clearAll, [c] { c->ClearAll(); });

@@ -52,6 +52,8 @@ struct InterfaceParts {
   platform::Button* destroyFollowed = nullptr;
   platform::Button* selectPreviousObject = nullptr;
   platform::Button* selectNextObject = nullptr;
+  platform::Button* closeSettings = nullptr;
+  platform::Button* closeAbout = nullptr;
 };
 
 InterfaceParts buildInterface(platform::Scene& scene, const SceneAssets& assets, platform::Camera* uiCamera);

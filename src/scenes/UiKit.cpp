@@ -92,11 +92,14 @@ platform::Button& Kit::iconButton(const std::string& name, platform::Transform* 
 platform::Toggle& Kit::toggle(const std::string& name, platform::Transform* parent, const Place& place,
                               const std::string& caption) {
   auto& rect = element(name, parent, place);
+  // The whole row takes the pointer, caption included.
+  auto& hitArea = rect.gameObject().addComponent<platform::Image>();
+  hitArea.color = {0.0f, 0.0f, 0.0f, 0.0f};
   auto& toggle = rect.gameObject().addComponent<platform::Toggle>();
   const float side = place.size.y - 8.0f;
   platform::Image& box = panel(name + "Box", &rect.transform(), {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {4, 0}, {side, side}},
                                colors::kButton);
-  box.raycastTarget = true;
+  box.raycastTarget = false;
   auto& checkRect = element(name + "Check", &box.transform(), fill(6.0f));
   auto& check = checkRect.gameObject().addComponent<platform::Image>();
   check.texture = m_rounded;
