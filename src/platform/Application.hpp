@@ -100,6 +100,7 @@ class Application {
   int screenWidth() const { return m_backend.screenSize().x; }
   int screenHeight() const { return m_backend.screenSize().y; }
   bool isTouchDevice() const { return m_backend.isTouchDevice(); }
+  float pixelsPerPoint() const { return m_backend.pixelsPerPoint(); }
   bool supportsImageEffects() const { return m_backend.supportsImageEffects(); }
   void openUrl(const std::string& url);
 

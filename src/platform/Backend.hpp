@@ -39,6 +39,8 @@ class Backend {
   // Screen (drawable) size in pixels.
   virtual glm::ivec2 screenSize() const = 0;
   virtual bool isTouchDevice() const = 0;
+  // Drawable pixels per window point (2 on a "retina" screen); 1 by default.
+  virtual float pixelsPerPoint() const { return 1.0f; }
   virtual bool supportsImageEffects() const = 0;
 };
 

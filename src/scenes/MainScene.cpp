@@ -104,7 +104,7 @@ WorldCameras buildCameras(Scene& scene) {
   orbitCamera.nearClipPlane = 0.5f;
   orbitCamera.farClipPlane = 5000.0f;
   orbitCamera.backgroundColor = {0.01f, 0.012f, 0.03f, 1.0f};
-  orbitCamera.cullingMask = main.cullingMask | layers::bit(layers::kGrid);
+  orbitCamera.cullingMask = (main.cullingMask | layers::bit(layers::kGrid)) & ~layers::bit(layers::kMap);
   auto& orbit = orbitObject.addComponent<ViewCamera>();
   orbit.myCamera = orbitCamera;
   cameras.orbit = &orbit;

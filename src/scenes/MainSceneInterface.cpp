@@ -29,6 +29,7 @@
 #include "ui/ObjectsScrollList.hpp"
 #include "ui/PencilsPanel.hpp"
 #include "ui/SelectableButton.hpp"
+#include "ui/ScreenLayout.hpp"
 #include "ui/SettingsPopUp.hpp"
 #include "ui/TextField.hpp"
 #include "ui/UIFPS.hpp"
@@ -475,6 +476,25 @@ InterfaceParts buildInterface(platform::Scene& scene, const SceneAssets&, platfo
   fpsCounter.colors = platform::Gradient(
       {{{1.0f, 0.35f, 0.3f, 1.0f}, 0.0f}, {{1.0f, 0.85f, 0.35f, 1.0f}, 0.5f}, {{0.5f, 0.95f, 0.6f, 1.0f}, 1.0f}}, {});
   scene.createObject("analyticsIntegration").addComponent<AnalyticsIntegration>();
+
+  // Everything above, fitted to the screen (and re-fitted when it changes).
+  auto& layout = canvasObject.addComponent<ScreenLayout>();
+  layout.canvas = canvas;
+  layout.bar = bar;
+  for (platform::Transform* button : top->children()) {
+    if (auto* rect = button->gameObject().getComponent<platform::RectTransform>()) layout.barButtons.push_back(rect);
+  }
+  layout.modeText = parts.modeText->rectTransform();
+  layout.counter = counterLabel.rectTransform();
+  layout.fps = fps.rectTransform();
+  layout.list = listPanel.rectTransform();
+  layout.info = info.rectTransform();
+  layout.deleteButton = parts.deleteSelectedButton->getComponent<platform::RectTransform>();
+  layout.previousButton = parts.leftArrow->getComponent<platform::RectTransform>();
+  layout.nextButton = parts.rightArrow->getComponent<platform::RectTransform>();
+  layout.zoomSlider = parts.zoomSlider->gameObject().getComponent<platform::RectTransform>();
+  layout.bottomPanels = {pencils.rectTransform(), camera.rectTransform()};
+  layout.popups = {settings.rectTransform(), about.rectTransform()};
   return parts;
 }
 

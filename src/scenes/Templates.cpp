@@ -46,7 +46,10 @@ ObjectTemplate bodyTemplate(const SceneAssets& assets) {
     auto& data = body.addComponent<ObjectData>();
     auto& skin = body.addComponent<WorldSkin>();
 
+    // The map icon is what the top-down camera shows of a body; the orbit
+    // view sees the body itself.
     SceneObject& icon = scene.createObject("SchemeIcon", &body.transform());
+    icon.setLayer(platform::layers::kMap);
     icon.transform().setLocalPosition({0.0f, kIconHeight, 0.0f});
     icon.transform().setLocalScale(platform::Vec3{kIconScale});
     auto& iconRenderer = icon.addComponent<platform::MeshRenderer>();

@@ -1,0 +1,60 @@
+// Fits the main interface to the screen it is on: a canvas scale that keeps
+// touch targets at least 44 points wide, and placements for wide, short and
+// tall screens (a desktop window, a phone on its side, a phone upright) that
+// keep the controls clear of each other and of the 3D thumbnail in the upper
+// right corner. Re-applied whenever the screen size changes.
+#pragma once
+
+#include "platform/Canvas.hpp"
+#include "platform/Component.hpp"
+#include "platform/RectTransform.hpp"
+
+#include <vector>
+
+namespace accretion {
+
+class ScreenLayout final : public platform::Component {
+  ACCRETION_COMPONENT(ScreenLayout)
+
+ public:
+  static constexpr float kReferenceWidth = 1280.0f;
+  static constexpr float kReferenceHeight = 720.0f;
+  static constexpr float kControlSize = 56.0f;     // canvas units of a standard button
+  static constexpr float kMinTouchPoints = 44.0f;  // the smallest comfortable touch target
+
+  platform::Ref<platform::Canvas> canvas;
+  float thumbnailHeight = 0.25f;  // fraction of the screen height, as the controller shows it
+  float thumbnailAspect = 1.3333334f;
+  // The top bar's buttons, in order; they flow into as many rows as the width needs.
+  std::vector<platform::Ref<platform::RectTransform>> barButtons;
+  platform::Ref<platform::RectTransform> bar;
+  platform::Ref<platform::RectTransform> modeText;
+  platform::Ref<platform::RectTransform> counter;
+  platform::Ref<platform::RectTransform> fps;
+  platform::Ref<platform::RectTransform> list;
+  platform::Ref<platform::RectTransform> info;
+  platform::Ref<platform::RectTransform> deleteButton;
+  platform::Ref<platform::RectTransform> previousButton;
+  platform::Ref<platform::RectTransform> nextButton;
+  platform::Ref<platform::RectTransform> zoomSlider;
+  std::vector<platform::Ref<platform::RectTransform>> bottomPanels;  // the mode panels
+  std::vector<platform::Ref<platform::RectTransform>> popups;
+
+  // Lays everything out for the current screen now.
+  void apply();
+  // The canvas scale for a screen: the reference scale, but never so small
+  // that a standard button is under 44 points.
+  static float scaleFor(glm::ivec2 screen, float pixelsPerPoint);
+
+  void describe(nlohmann::json& out) const override;
+
+ protected:
+  void onStart() override;
+  void onUpdate() override;
+
+ private:
+  glm::ivec2 m_appliedScreen{0, 0};
+  float m_appliedDensity = 0.0f;
+};
+
+}  // namespace accretion
