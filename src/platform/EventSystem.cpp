@@ -188,7 +188,7 @@ void EventSystem::scroll(const Input& input, Vec2 pointer) {
   if (!handler) return;
   PointerEventData data;
   data.position = data.pressPosition = pointer;
-  data.scrollDelta = wheel;
+  data.scrollDelta = wheel / Input::kWheelAxisPerNotch;  // in notches
   handler->onScroll(data);
 }
 

@@ -59,6 +59,8 @@ class Input {
   static constexpr int kButtonCount = 3;
   // "Mouse X" and "Mouse Y" report pointer motion in pixels times this factor.
   static constexpr float kMouseAxisSensitivity = 0.1f;
+  // One notch of a mouse wheel adds this much to the "Mouse ScrollWheel" axis.
+  static constexpr float kWheelAxisPerNotch = 0.1f;
 
   // Queries.
   bool getMouseButtonDown(int button) const { return valid(button) && m_buttons[button].down; }

@@ -312,15 +312,15 @@ TEST(UiControlsTest, TheWheelScrollsAndTheViewFollowsContentThatShrinks) {
   s.scroll.onValueChanged.addListener([&](Vec2 position) { reported.push_back(position.y); });
   platform::Input& input = s.test.app().input();
   input.setPointer({150, 150});
-  input.addWheel(1);
+  input.addWheel(platform::Input::kWheelAxisPerNotch);  // one notch
   s.test.frame();
   EXPECT_FLOAT_EQ(s.y(), 1) << "turning up at the top moves nothing";
   EXPECT_THAT(reported, IsEmpty());
-  input.addWheel(-1);
+  input.addWheel(-platform::Input::kWheelAxisPerNotch);
   s.test.frame();
   EXPECT_FLOAT_EQ(s.y(), 0.8f) << "one turn down moves the 40 units of the sensitivity";
   input.setPointer({500, 500});
-  input.addWheel(-1);
+  input.addWheel(-platform::Input::kWheelAxisPerNotch);
   s.test.frame();
   EXPECT_FLOAT_EQ(s.y(), 0.8f) << "the wheel outside the view scrolls nothing";
   EXPECT_THAT(reported, ElementsAre(0.8f));
@@ -347,7 +347,7 @@ TEST(UiControlsTest, AHorizontalStripScrollsTowardsItsEndWhenTheWheelTurnsUp) {
   test.frame();
   EXPECT_FLOAT_EQ(scroll.normalizedPosition().x, 0);
   test.app().input().setPointer({50, 25});
-  test.app().input().addWheel(1);
+  test.app().input().addWheel(platform::Input::kWheelAxisPerNotch);  // one notch
   test.frame();
   EXPECT_FLOAT_EQ(scroll.normalizedPosition().x, 0.2f);
 }
