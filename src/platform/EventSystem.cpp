@@ -1,11 +1,14 @@
 // Pointer processing: presses, drags, clicks, wheel, hover, selection, mode.
 #include "platform/EventSystem.hpp"
 
+#include "platform/RectMask.hpp"
+
 #include "platform/Application.hpp"
 #include "platform/Canvas.hpp"
 #include "platform/Describe.hpp"
 #include "platform/Graphic.hpp"
 #include "platform/PointerEvents.hpp"
+#include "platform/RectMask.hpp"
 #include "platform/Scene.hpp"
 #include "platform/SceneObject.hpp"
 #include "platform/Selectable.hpp"
@@ -242,7 +245,23 @@ std::optional<Vec2> locateControl(Application& app, std::string_view objectName)
   canvasesTopFirst(app, canvases);
   for (const Canvas* canvas : canvases) {
     if (const SceneObject* found = findNamed(canvas->gameObject(), objectName)) {
-      return found->getComponent<RectTransform>()->screenRect().center();
+      // Only the part a user can see and press counts: clipped by the masks
+      // above it (a scrolled strip) and by the screen.
+      Rect visible = found->getComponent<RectTransform>()->screenRect();
+      auto clip = [&visible](const Rect& by) {
+        const Vec2 low = glm::max(visible.min(), by.min());
+        const Vec2 high = glm::min(visible.max(), by.max());
+        visible = {low.x, low.y, std::max(0.0f, high.x - low.x), std::max(0.0f, high.y - low.y)};
+      };
+      for (const Transform* t = found->transform().parent(); t; t = t->parent()) {
+        const SceneObject& ancestor = t->gameObject();
+        if (ancestor.getComponent<RectMask>()) {
+          if (const auto* rect = ancestor.getComponent<RectTransform>()) clip(rect->screenRect());
+        }
+      }
+      clip({0.0f, 0.0f, static_cast<float>(app.screenWidth()), static_cast<float>(app.screenHeight())});
+      if (visible.width <= 0.0f || visible.height <= 0.0f) return std::nullopt;
+      return visible.center();
     }
   }
   return std::nullopt;

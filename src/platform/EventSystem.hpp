@@ -120,10 +120,13 @@ class EventSystem final : public Component {
   std::vector<Canvas*> m_canvases;  // reused for hit testing
 };
 
-// Screen centre (pixels) of the first active object named `objectName` that
-// has a RectTransform, searching root canvases that are enabled and active
-// from the top-most down, each depth first in sibling order, after laying them
-// out; nullopt when there is none. Scripts' `click NAME` uses it.
+// Screen centre (pixels) of the visible part of the first active object named
+// `objectName` that has a RectTransform, searching root canvases that are
+// enabled and active from the top-most down, each depth first in sibling
+// order, after laying them out. The visible part is the object's rectangle
+// clipped by the masks above it and by the screen; nullopt when there is no
+// such object or none of it is visible (a control scrolled out of its strip).
+// Scripts' `click NAME` uses it.
 std::optional<Vec2> locateControl(Application& app, std::string_view objectName);
 
 }  // namespace platform
