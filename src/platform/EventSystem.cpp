@@ -1,7 +1,6 @@
 // Pointer processing: presses, drags, clicks, wheel, hover, selection, mode.
 #include "platform/EventSystem.hpp"
 
-
 #include "platform/Application.hpp"
 #include "platform/Canvas.hpp"
 #include "platform/Describe.hpp"
