@@ -1,0 +1,230 @@
+// The interface driven through the real input path in the main scene: every
+// tool of the palette, every control of the settings popup, and following a
+// body from the list, with the usage events they report, in order.
+#include "support/GameFixture.hpp"
+
+#include "input/InputInterface.hpp"
+#include "platform/EventSystem.hpp"
+#include "platform/RectMask.hpp"
+#include "platform/RectTransform.hpp"
+#include "platform/ScrollRect.hpp"
+#include "simulation/GravityForce.hpp"
+#include "simulation/GravityManager.hpp"
+#include "simulation/SceneSettings.hpp"
+#include "ui/ObjectSelectableButton.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using platform::Vec2;
+using testing_support::GameFixture;
+
+namespace {
+
+// Presses and releases the primary pointer on controls, one frame each, the
+// way a user would: a control scrolled out of its strip is scrolled into view
+// with the wheel first.
+class Clicker {
+ public:
+  explicit Clicker(GameFixture& game) : m_game(game) {}
+
+  void pressAt(Vec2 point) {
+    platform::Input& input = m_game.app().input();
+    input.setPointer(point);
+    input.pressButton(0);
+    m_game.frame();
+    input.releaseButton(0);
+    m_game.frame();
+  }
+
+  // False when the control cannot be brought on screen.
+  bool click(const std::string& name) {
+    for (int attempt = 0; attempt < 40; ++attempt) {
+      if (auto centre = platform::locateControl(m_game.app(), name)) {
+        pressAt(*centre);
+        return true;
+      }
+      if (!scrollTowards(name)) return false;
+    }
+    return false;
+  }
+
+  // The on-screen rectangle of a control.
+  platform::Rect rectOf(const std::string& name) {
+    platform::SceneObject* object = m_game.scene().findObject(name);
+    auto* rect = object ? object->getComponent<platform::RectTransform>() : nullptr;
+    return rect ? rect->screenRect() : platform::Rect{};
+  }
+
+ private:
+  bool scrollTowards(const std::string& name) {
+    platform::SceneObject* object = m_game.scene().findObject(name);
+    if (!object) return false;
+    platform::ScrollRect* strip = object->getComponentInParent<platform::ScrollRect>();
+    if (!strip || !strip->viewport) return false;
+    const platform::Rect view = strip->viewport->screenRect();
+    const platform::Rect target = object->getComponent<platform::RectTransform>()->screenRect();
+    // A turn up brings what lies to the right into view.
+    const float turn = target.center().x > view.center().x ? 1.0f : -1.0f;
+    platform::Input& input = m_game.app().input();
+    input.setPointer(view.center());
+    input.addWheel(turn * platform::Input::kWheelAxisPerNotch * 3.0f);
+    m_game.frame();
+    return true;
+  }
+
+  GameFixture& m_game;
+};
+
+struct Report {
+  std::string name;
+  std::string parameter;  // "Key=value" of the single parameter, or empty
+  friend bool operator==(const Report&, const Report&) = default;
+};
+
+std::string text(const platform::AnalyticsValue& value) {
+  if (auto* s = std::get_if<std::string>(&value)) return *s;
+  if (auto* f = std::get_if<float>(&value)) return std::to_string(*f);
+  if (auto* i = std::get_if<int32_t>(&value)) return std::to_string(*i);
+  return std::get<bool>(value) ? "true" : "false";
+}
+
+std::vector<Report> reports(const platform::AnalyticsRecorder& recorder) {
+  std::vector<Report> out;
+  for (const auto& event : recorder.events()) {
+    if (event.name == "CreateObject") continue;
+    Report report{event.name, {}};
+    if (!event.params.empty()) report.parameter = event.params.front().key + "=" + text(event.params.front().value);
+    out.push_back(report);
+  }
+  return out;
+}
+
+std::ostream& operator<<(std::ostream& out, const Report& report) {
+  return out << report.name << (report.parameter.empty() ? "" : "(" + report.parameter + ")");
+}
+
+Report pick(const std::string& tool) { return {"DoSelectPencil", "Pencil=" + tool}; }
+
+}  // namespace
+
+TEST(InterfaceRunTest, EveryToolOfThePaletteIsReachableAndReportsItsPick) {
+  GameFixture game;
+  Clicker clicker(game);
+  game.frames(20);  // panels finish opening
+  game.analytics().clear();
+  std::vector<Report> expected;
+  auto tool = [&](const std::string& button, const std::string& name, int value) {
+    ASSERT_TRUE(clicker.click(button)) << button;
+    EXPECT_EQ(static_cast<int>(game.registry().currentPencil), value) << button;
+    expected.push_back({"SetInputModeAsEdit", ""});
+    expected.push_back(pick(name));
+  };
+  auto open = [&](const std::string& button, const std::string& event) {
+    ASSERT_TRUE(clicker.click(button)) << button;
+    game.frames(20);
+    expected.push_back({"OpenScroll", ""});
+    expected.push_back({event, ""});
+  };
+  auto back = [&] {
+    ASSERT_TRUE(clicker.click("backButton"));
+    game.frames(5);
+    expected.push_back({"SetInputModeAsEdit", ""});
+    expected.push_back(pick("None"));
+  };
+
+  tool("asteroidButton", "Asteroid", 1);
+  tool("dwarfPlanetButton", "Dwarf", 2);
+  tool("rockyPlanetButton", "Rocky", 3);
+  tool("gasPlanetButton", "Gas", 4);
+  tool("blackHoleButton", "Black", 9);
+  open("starOptionsButton", "OnOpenStarsScrollClick");
+  tool("brownStarButton", "Brown", 5);
+  tool("redStarButton", "Red", 6);
+  tool("yellowStarButton", "Yellow", 7);
+  tool("blueStarButton", "Blue", 8);
+  back();
+  open("preconfsOptionsButton", "OnOpenPreconfScrollClick");
+  tool("protoSystemButton", "RandomSystem", 0);
+  tool("asteroidFieldButton", "AsteroidField", 10);
+  tool("binaryStar1Button", "BinarySystem1", 11);
+  tool("binaryStar2Button", "BinarySystem2", 12);
+  tool("binaryStar3Button", "BinarySystem3", 13);
+  back();
+  open("solarSystemOptionsButton", "OnOpenSolarSystemScrollClick");
+  const std::vector<std::pair<std::string, int>> bodies = {
+      {"Mercury", 14}, {"Venus", 15}, {"Earth", 16},     {"Mars", 17},      {"Ceres", 33},    {"Jupiter", 18},
+      {"Saturn", 19},  {"Uranus", 20}, {"Neptune", 21},  {"Pluto", 34},     {"Moon", 22},     {"Io", 23},
+      {"Europa", 24},  {"Ganymede", 25}, {"Callisto", 26}, {"Enceladus", 27}, {"Tethys", 28}, {"Dione", 29},
+      {"Rhea", 30},    {"Titan", 31},  {"Iapetus", 32},
+  };
+  for (const auto& [body, value] : bodies) {
+    std::string button = body + "Button";
+    button[0] = static_cast<char>(std::tolower(button[0]));
+    tool(button, body, value);
+  }
+  back();
+  EXPECT_EQ(reports(game.analytics()), expected);
+}
+
+TEST(InterfaceRunTest, EveryControlOfTheSettingsPopupChangesItsSwitch) {
+  GameFixture game;
+  Clicker clicker(game);
+  game.frames(20);
+  game.analytics().clear();
+  auto& settings = game.settings();
+
+  ASSERT_TRUE(clicker.click("ToggleSettingsPopup"));
+  game.frames(20);
+  // The maximum: three quarters along the track; the step: the right end.
+  const platform::Rect maxTrack = clicker.rectOf("maxSliderTrack");
+  clicker.pressAt({maxTrack.x + maxTrack.width * 0.75f, maxTrack.center().y});
+  const int maximum = game.registry().maxObjects;
+  EXPECT_GT(maximum, 150);
+  EXPECT_LE(maximum, 250);
+  const platform::Rect stepTrack = clicker.rectOf("fixedTimeSliderTrack");
+  clicker.pressAt({stepTrack.x + stepTrack.width - 1.0f, stepTrack.center().y});
+  EXPECT_FLOAT_EQ(game.app().time().fixedDeltaTime(), 0.05f);
+
+  ASSERT_TRUE(clicker.click("cleanTog"));
+  EXPECT_TRUE(settings.enableAutoclean);
+  ASSERT_TRUE(clicker.click("lastTog"));
+  EXPECT_EQ(settings.autocleanMode, accretion::AutoCleanMode::Last);
+  ASSERT_TRUE(clicker.click("firstTog"));
+  EXPECT_EQ(settings.autocleanMode, accretion::AutoCleanMode::First);
+  ASSERT_TRUE(clicker.click("smallerTog"));
+  EXPECT_EQ(settings.autocleanMode, accretion::AutoCleanMode::Smaller);
+  ASSERT_TRUE(clicker.click("gridTog"));
+  EXPECT_FALSE(settings.enableGrid);
+  ASSERT_TRUE(clicker.click("trailTog"));
+  EXPECT_FALSE(settings.enableTrail);
+  ASSERT_TRUE(clicker.click("closeSettingsButton"));
+  game.frames(20);
+  EXPECT_FALSE(game.scene().findObject("settingsPopUp")) << "closed and put away";
+
+  const std::vector<Report> expected = {
+      {"ToggleSettingsPopup", ""},
+      {"ChangeMaxObjects", "New Max Objects=" + std::to_string(maximum)},
+      {"SetFixedTimeStep", "SetFixedTimeStep=" + std::to_string(0.05f)},
+      {"SetEnableGrid", "EnableGrid=false"},
+      {"ToggleSettingsPopup", ""},
+  };
+  EXPECT_EQ(reports(game.analytics()), expected);
+}
+
+TEST(InterfaceRunTest, ABodyIsFollowedFromTheList) {
+  GameFixture game;
+  Clicker clicker(game);
+  game.frames(20);
+  // Rows are made in creation order: the last row shown is a small member.
+  platform::SceneObject* row = game.scene().findObject("objectButton");
+  ASSERT_NE(row, nullptr);
+  auto* button = row->getComponent<accretion::ObjectSelectableButton>();
+  ASSERT_TRUE(button && button->MyObject());
+  game.controller().UnFollowObject();
+  ASSERT_TRUE(clicker.click("objectButton"));
+  EXPECT_EQ(game.controller().FollowedObject(), &button->MyObject()->transform());
+  EXPECT_TRUE(button->IsMarked());
+}
