@@ -3,6 +3,7 @@
 
 #include "appearance/AtmosphereController.hpp"
 #include "appearance/GridWarpForce.hpp"
+#include "appearance/MapIcon.hpp"
 #include "appearance/RingController.hpp"
 #include "appearance/SchemeRender.hpp"
 #include "appearance/WorldSkin.hpp"
@@ -23,15 +24,14 @@ using platform::SceneObject;
 
 namespace {
 
-// The icon sits a little above the body and reads a little larger, so small
-// bodies stay visible on the map when zoomed out.
-constexpr float kIconScale = 1.6f;
+// The icon sits just above the body; MapIcon sizes and shows it.
+constexpr float kIconScale = 1.0f;
 constexpr float kIconHeight = 0.6f;
 
 }  // namespace
 
-ObjectTemplate bodyTemplate(const SceneAssets& assets) {
-  return ObjectTemplate("Body", [&assets](Scene& scene) -> SceneObject& {
+ObjectTemplate bodyTemplate(const SceneAssets& assets, platform::Ref<platform::Camera> worldCamera) {
+  return ObjectTemplate("Body", [&assets, worldCamera](Scene& scene) -> SceneObject& {
     SceneObject& body = scene.createObject("Body");
     body.setLayer(platform::layers::kMassiveObjects);
     auto& rigidbody = body.addComponent<platform::Rigidbody>();
@@ -56,6 +56,10 @@ ObjectTemplate bodyTemplate(const SceneAssets& assets) {
     iconRenderer.mesh = assets.quad;
     iconRenderer.setSharedMaterial(assets.schemeIcon);
     icon.addComponent<SchemeRender>().eulerRotation = {0.0f, 0.0f, 0.0f};
+    auto& visibility = icon.addComponent<MapIcon>();
+    visibility.worldCamera = worldCamera;
+    visibility.body = body.transform();
+    visibility.icon = iconRenderer;
 
     skin.thisRenderer = renderer;
     skin.schemeRenderer = iconRenderer;

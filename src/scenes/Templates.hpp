@@ -2,6 +2,7 @@
 // the cloud shell, the rocks of the asteroid band and the effects.
 #pragma once
 
+#include "platform/Camera.hpp"
 #include "platform/Template.hpp"
 
 #include <cstdint>
@@ -10,7 +11,8 @@ namespace accretion {
 
 struct SceneAssets;
 
-platform::ObjectTemplate bodyTemplate(const SceneAssets& assets);
+// `worldCamera` is the top-down camera whose zoom decides when map icons show.
+platform::ObjectTemplate bodyTemplate(const SceneAssets& assets, platform::Ref<platform::Camera> worldCamera);
 platform::ObjectTemplate ringsTemplate(const SceneAssets& assets);
 platform::ObjectTemplate cloudsTemplate(const SceneAssets& assets);
 platform::ObjectTemplate rockTemplate(const SceneAssets& assets, uint32_t seed);
