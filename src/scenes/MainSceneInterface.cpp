@@ -133,17 +133,30 @@ struct IconSource {
     platform::MaterialPtr found = resources.loadMaterial("SolarSystem/Materials/" + body);
     return found ? found->texture(platform::Material::kMainTex) : nullptr;
   }
-  BodyIconLook star(const std::string& name, platform::Color glow, float radius = 0.5f, Vec2 centre = {0, 0}) const {
-    return {.surface = look(name), .luminous = true, .glow = glow, .radius = radius, .centre = centre};
-  }
   BodyIconLook planet(platform::TexturePtr surface, float radius = 0.62f, Vec2 centre = {0, 0}) const {
-    return {.surface = std::move(surface), .radius = radius, .centre = centre};
+    BodyIconLook body;
+    body.surface = std::move(surface);
+    body.radius = radius;
+    body.centre = centre;
+    return body;
   }
-  BodyIconLook ringed(platform::TexturePtr surface, platform::TexturePtr ring, platform::Color tint) const {
-    return {.surface = std::move(surface), .ring = std::move(ring), .ringTint = tint, .radius = 0.4f};
+  BodyIconLook star(const std::string& name, platform::Color glow, float radius = 0.5f, Vec2 centre = {0, 0}) const {
+    BodyIconLook body = planet(look(name), radius, centre);
+    body.luminous = true;
+    body.glow = glow;
+    return body;
+  }
+  BodyIconLook ringed(platform::TexturePtr surface, platform::TexturePtr ring, platform::Color tint,
+                      float radius = 0.4f) const {
+    BodyIconLook body = planet(std::move(surface), radius);
+    body.ring = std::move(ring);
+    body.ringTint = tint;
+    return body;
   }
   BodyIconLook rock(float radius, Vec2 centre) const {
-    return {.surface = look("rock/grey"), .rough = true, .radius = radius, .centre = centre};
+    BodyIconLook body = planet(look("rock/grey"), radius, centre);
+    body.rough = true;
+    return body;
   }
 };
 
@@ -186,10 +199,10 @@ void buildPalette(ui::Kit& kit, platform::Transform* panelRoot, PencilsPanel& pa
   add(main, palette.gasPlanetButton, "gasPlanetButton",
       {icons.ringed(icons.look("gas/tan"), icons.look("ring/dusty"), {0.95f, 0.88f, 0.72f, 0.85f})}, "Gas giant");
   add(main, palette.starOptionsButton, "starOptionsButton", {icons.star("star/yellow", kYellowGlow)}, "Stars");
-  add(main, palette.blackHoleButton, "blackHoleButton",
-      {{.surface = icons.look("blackhole"), .luminous = true, .glow = {0.7f, 0.45f, 1.0f, 0.6f},
-        .ring = icons.look("ring/dusty"), .ringTint = {1.0f, 0.72f, 0.42f, 1.0f}, .radius = 0.34f}},
-      "Black hole");
+  BodyIconLook blackHole = icons.ringed(icons.look("blackhole"), icons.look("ring/dusty"), {1.0f, 0.72f, 0.42f, 1.0f}, 0.34f);
+  blackHole.luminous = true;
+  blackHole.glow = {0.7f, 0.45f, 1.0f, 0.6f};
+  add(main, palette.blackHoleButton, "blackHoleButton", {blackHole}, "Black hole");
   add(main, palette.preconfsOptionsButton, "preconfsOptionsButton",
       {icons.star("star/yellow", kYellowGlow, 0.3f), icons.planet(icons.look("temperate"), 0.14f, {0.62f, 0.25f}),
        icons.planet(icons.look("desert"), 0.11f, {-0.55f, -0.45f}), icons.planet(icons.look("ice"), 0.09f, {0.1f, -0.7f})},
@@ -399,7 +412,7 @@ InterfaceParts buildInterface(platform::Scene& scene, const SceneAssets&, platfo
   platform::Image& camera = kit.panel("cameraPanel", root, bottomStrip);
   animate(camera.gameObject(), {{0.0f, -150.0f}, true, 1.0f, 0.25f});
   kit.label("cameraHint", &camera.transform(), ui::fill(10.0f),
-            "Camera: drag to pan - wheel, slider or pinch to zoom - right-click or tap a body to follow it", 17.0f);
+            "Camera: drag to pan - wheel, slider or pinch to zoom - end a drag or right-click on a body to follow it", 17.0f);
   parts.cameraPanel = &camera.gameObject();
   auto& modeManagers = scene.createObject("animatedPanelsManager");
   parts.modePanels = &modeManagers.addComponent<AnimatedPanelsManager>();
@@ -459,13 +472,14 @@ InterfaceParts buildInterface(platform::Scene& scene, const SceneAssets&, platfo
       "aboutText", aboutRoot, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 10}, {-48, -140}},
       "Pick a body in the palette, then drag on space to throw it: the arrow is its starting velocity.\n"
       "Bodies of mass 50 or more pull every other body; bodies that touch merge.\n"
-      "Right-click or tap a body to follow it; drag in camera mode to pan; wheel, slider or pinch to zoom.\n"
+      "Right-click a body, or end a camera drag on it, to follow it; drag in camera mode to pan; wheel, slider or pinch to zoom.\n"
       "3D shows the orbit view: drag sideways to turn it. Delete undoes the last creation; Escape quits.",
       16.0f, platform::TextAnchor::UpperLeft);
   help.setWrap(true);
   parts.goToInfoUrl = &kit.button("GoToInfoUrl", aboutRoot, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 16}, {260, kButton}},
                                   "Learn about accretion", 16.0f, ui::colors::kAccent);
   parts.closeAbout = &kit.button("closeAboutButton", aboutRoot, ui::topRight({10, 10}, {44, 44}), "x", 20.0f);
+  parts.aboutPopUp = &about.gameObject();
   about.gameObject().setActive(false);
 
   // Frame rate and the start and quit reports.

@@ -1,0 +1,443 @@
+// The main scene played through the real input path: scripts of pointer,
+// touch, wheel and key input run by the `accretion` binary, checked through
+// its dumps, log and analytics.
+//
+// World and screen: the world camera looks straight down with an
+// orthographic size of 100 on a 1280 x 720 screen, so 3.6 pixels make one
+// world unit, screen right is world +x and screen up is world +z.
+#include "support/Runner.hpp"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+using nlohmann::json;
+using testing_support::makeTempDir;
+using testing_support::readFile;
+using testing_support::readJsonLines;
+using testing_support::runAccretion;
+using testing_support::writeFile;
+
+constexpr float kPixelsPerUnit = 360.0f / 100.0f;
+constexpr float kCentreX = 640.0f;
+constexpr float kCentreY = 360.0f;
+
+struct V3 {
+  float x = 0, y = 0, z = 0;
+};
+V3 vec(const json& array) { return {array[0].get<float>(), array[1].get<float>(), array[2].get<float>()}; }
+float distance(V3 a, V3 b) { return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z)); }
+
+// One scripted run in a directory of its own; "@DIR@" in the script stands for it.
+struct Play {
+  std::string dir;
+  testing_support::RunResult result;
+
+  json dump(const std::string& name) const { return json::parse(readFile(dir + "/" + name + ".json")); }
+  std::vector<json> analytics() const { return readJsonLines(dir + "/analytics.jsonl"); }
+  std::string log() const { return readFile(dir + "/log.txt"); }
+  size_t reported(const std::string& name) const {
+    const auto events = analytics();
+    return static_cast<size_t>(std::count_if(events.begin(), events.end(), [&](const json& e) { return e["name"] == name; }));
+  }
+};
+
+Play play(const std::string& script, const std::vector<std::string>& extra = {}) {
+  Play run;
+  run.dir = makeTempDir("scripted-" + script);
+  std::string text = readFile(std::string(ACCRETION_SOURCE_DIR) + "/tests/e2e/scripts/" + script + ".txt");
+  EXPECT_FALSE(text.empty()) << "missing script " << script;
+  for (size_t at = text.find("@DIR@"); at != std::string::npos; at = text.find("@DIR@", at)) text.replace(at, 5, run.dir);
+  writeFile(run.dir + "/script.txt", text);
+  std::vector<std::string> args{"--headless", "--scene",    "main", "--seed", "11", "--script", run.dir + "/script.txt",
+                                "--dump",     run.dir + "/end.json", "--log", run.dir + "/log.txt",
+                                "--analytics", run.dir + "/analytics.jsonl"};
+  args.insert(args.end(), extra.begin(), extra.end());
+  run.result = runAccretion(args);
+  return run;
+}
+
+const json& object(const json& dump, const std::string& name) {
+  static const json none;
+  for (const auto& o : dump["objects"]) {
+    if (o["name"] == name) return o;
+  }
+  ADD_FAILURE() << "no object " << name;
+  return none;
+}
+
+const json& component(const json& o, const std::string& type) {
+  static const json none;
+  for (const auto& c : o["components"]) {
+    if (c["type"] == type) return c;
+  }
+  ADD_FAILURE() << o.value("name", std::string("?")) << " has no " << type;
+  return none;
+}
+
+bool hasComponent(const json& o, const std::string& type) {
+  return std::any_of(o["components"].begin(), o["components"].end(), [&](const json& c) { return c["type"] == type; });
+}
+
+std::vector<json> bodies(const json& dump) {
+  std::vector<json> found;
+  for (const auto& o : dump["objects"]) {
+    if (hasComponent(o, "GravityForce")) found.push_back(o);
+  }
+  return found;
+}
+
+const json& controller(const json& dump) { return component(object(dump, "inputInterface"), "InputInterface"); }
+V3 cameraAt(const json& dump) { return vec(object(dump, "mainCamera")["position"]); }
+float zoomOf(const json& dump) { return controller(dump)["orthographicSize"].get<float>(); }
+std::string displayName(const json& body) { return component(body, "ObjectData")["name"]; }
+std::string shownName(const json& dump) {
+  return component(object(dump, "objectDataPanelController"), "ObjectDataPanel")["objectName"];
+}
+bool active(const json& dump, const std::string& name) { return object(dump, name)["active"].get<bool>(); }
+
+// The world point under a screen point, with the world camera as dumped.
+V3 worldUnder(const json& dump, float sx, float sy) {
+  const V3 camera = cameraAt(dump);
+  const float unitsPerPixel = zoomOf(dump) / kCentreY;  // half the height in units over half in pixels
+  return {camera.x + (sx - kCentreX) * unitsPerPixel, 0.0f, camera.z + (sy - kCentreY) * unitsPerPixel};
+}
+
+// Signed horizontal turn from a to b about the upward axis, in degrees (the
+// sense in which turning +x by 90 gives -z).
+float turnAboutUp(V3 a, V3 b) {
+  const float cross = a.z * b.x - a.x * b.z;
+  const float dot = a.x * b.x + a.z * b.z;
+  return std::atan2(cross, dot) * 180.0f / 3.14159265f;
+}
+
+// ---- Spawning ----
+
+TEST(ScriptedSpawnTest, AMouseDragDrawsARockyPlanetWithTheDragAsItsVelocity) {
+  const Play run = play("spawn_two_bodies");
+  ASSERT_EQ(run.result.status, 0) << run.result.output;
+  const json before = run.dump("before");
+  ASSERT_TRUE(bodies(before).empty());
+
+  // While drawing: the arrow runs from the drag's start to the pointer.
+  const json drawing = run.dump("drawing");
+  EXPECT_TRUE(active(drawing, "arrowController"));
+  const json& arrow = component(object(drawing, "arrowController"), "ArrowController");
+  EXPECT_NEAR(distance(vec(arrow["direction"]), {100.0f * 10.0f / 720.0f, 0.0f, 0.0f}), 0.0f, 1e-4f)
+      << "100 pixels in the interface camera's world (orthographic size 5)";
+  EXPECT_EQ(controller(drawing)["screenInitialPosition"], json::array({411.0, 400.0}));
+
+  // Released 200 pixels to the right: 200 / 3.6 world units per second.
+  const json first = run.dump("first");
+  const auto made = bodies(first);
+  ASSERT_EQ(made.size(), 1u);
+  const json& planet = made[0];
+  EXPECT_EQ(component(planet, "Rigidbody")["mass"], 250.0);
+  EXPECT_EQ(component(planet, "WorldSkin")["myTier"], "Rocky planet");
+  EXPECT_NEAR(distance(vec(planet["position"]), worldUnder(before, 411.0f, 400.0f)), 0.0f, 1e-3f)
+      << "the world point under the start of the drag";
+  const float length = 200.0f / kPixelsPerUnit;
+  EXPECT_NEAR(distance(vec(component(planet, "Rigidbody")["velocity"]), {length, 0.0f, 0.0f}), 0.0f, 1e-3f);
+  EXPECT_FALSE(active(first, "arrowController"));
+  EXPECT_FALSE(active(first, "leftArrow")) << "one body: nothing to step through";
+  EXPECT_FALSE(active(first, "rightArrow"));
+  EXPECT_EQ(component(object(first, "objectsCounter"), "Text")["text"], "1/100");
+  EXPECT_EQ(shownName(first), displayName(planet)) << "the only body is followed";
+
+  // The second is drawn 200 pixels down, relative to the followed first body.
+  const json second = run.dump("second");
+  const auto both = bodies(second);
+  ASSERT_EQ(both.size(), 2u);
+  const json& next = both[1];
+  EXPECT_NEAR(distance(vec(component(next, "Rigidbody")["velocity"]), {length, 0.0f, -length}), 0.0f, 1e-2f)
+      << "the drag plus the followed body's velocity";
+  EXPECT_TRUE(active(second, "leftArrow"));
+  EXPECT_TRUE(active(second, "rightArrow"));
+  EXPECT_EQ(component(object(second, "objectsCounter"), "Text")["text"], "2/100");
+
+  std::vector<json> creations;
+  for (const auto& e : run.analytics()) {
+    if (e["name"] == "CreateObject") creations.push_back(e);
+  }
+  ASSERT_GE(creations.size(), 2u);
+  const json& a = creations[creations.size() - 2]["params"];
+  const json& b = creations.back()["params"];
+  EXPECT_EQ(a["Mass"], 250.0);
+  EXPECT_EQ(a["Relative to something"], false);
+  EXPECT_EQ(b["Relative to something"], true);
+  EXPECT_EQ(b["Is Solar System"], false);
+}
+
+TEST(ScriptedSpawnTest, AFingerDrawsLikeTheMouseAndAPinchCancelsADrawing) {
+  const Play run = play("touch_gestures", {"--touch"});
+  ASSERT_EQ(run.result.status, 0) << run.result.output;
+  const json spawned = run.dump("spawned");
+  ASSERT_EQ(bodies(spawned).size(), 1u);
+  EXPECT_NEAR(distance(vec(component(bodies(spawned)[0], "Rigidbody")["velocity"]), {200.0f / kPixelsPerUnit, 0.0f, 0.0f}),
+              0.0f, 1e-3f);
+
+  EXPECT_TRUE(active(run.dump("drawing"), "arrowController"));
+  const json pinching = run.dump("pinching");
+  EXPECT_TRUE(component(object(pinching, "inputManager"), "InputManager")["isPinching"].get<bool>());
+  EXPECT_TRUE(active(pinching, "arrowController")) << "the arrow stays until the pinch ends";
+  EXPECT_EQ(controller(pinching)["_inputMode"], 1) << "a pinch in edit control switches to camera control";
+  EXPECT_FALSE(active(run.dump("pinch_ended"), "arrowController"));
+  EXPECT_EQ(bodies(run.dump("released")).size(), 1u) << "the interrupted drawing made nothing";
+}
+
+TEST(ScriptedSpawnTest, ADragThatBeginsOnABodyFollowsItAndSwitchesToCameraControl) {
+  const Play run = play("drag_from_body");
+  ASSERT_EQ(run.result.status, 0) << run.result.output;
+  const json placed = run.dump("placed");
+  const auto one = bodies(placed);
+  ASSERT_EQ(one.size(), 1u);
+  const json& body = one[0];
+  EXPECT_NEAR(distance(vec(component(body, "Rigidbody")["velocity"]), {}), 0.0f, 1e-6f)
+      << "released where it began: at rest";
+  EXPECT_NEAR(distance(vec(body["position"]), worldUnder(run.dump("before"), 411.0f, 400.0f)), 0.0f, 1e-3f);
+  const json centred = run.dump("centred");
+  EXPECT_NEAR(distance(vec(bodies(centred)[0]["position"]), worldUnder(centred, kCentreX, kCentreY)), 0.0f, 0.05f);
+  EXPECT_EQ(controller(centred)["_inputMode"], 0);
+
+  const json after = run.dump("after");
+  ASSERT_EQ(bodies(after).size(), 1u) << "nothing is spawned on a body";
+  const std::string name = body["name"];
+  EXPECT_NE(run.log().find("info hit object " + name + ". we cant instantiate here"), std::string::npos) << run.log();
+  EXPECT_EQ(controller(after)["followedObject"], name);
+  EXPECT_EQ(controller(after)["cameraState"], 1);
+  EXPECT_EQ(controller(after)["_inputMode"], 1);
+  EXPECT_TRUE(component(object(after, "cameraPanel"), "Animator")["parameters"]["Open"].get<bool>());
+  EXPECT_FALSE(component(object(after, "pencilsPanel"), "Animator")["parameters"]["Open"].get<bool>());
+  EXPECT_NE(component(object(after, "gridCamera"), "Camera")["backgroundColor"],
+            component(object(centred, "gridCamera"), "Camera")["backgroundColor"]);
+  EXPECT_TRUE(active(after, "SetInputModeAsEdit"));
+  EXPECT_FALSE(active(after, "SetInputModeAsCamera"));
+  EXPECT_EQ(run.reported("SetInputModeAsFreeCamera"), 0u) << "not a button press";
+}
+
+// ---- Camera ----
+
+TEST(ScriptedCameraTest, CameraControlDragsPanAndDragsInTheViewDoNothing) {
+  const Play run = play("camera_control_drags");
+  ASSERT_EQ(run.result.status, 0) << run.result.output;
+  const json viewBefore = run.dump("view_before");
+  const json viewAfter = run.dump("view_after");
+  EXPECT_EQ(controller(viewBefore)["viewState"], 1);
+  EXPECT_TRUE(bodies(viewAfter).empty()) << "no spawning in the view";
+  EXPECT_NEAR(distance(cameraAt(viewAfter), cameraAt(viewBefore)), 0.0f, 1e-6f);
+
+  const json panBefore = run.dump("pan_before");
+  const json panAfter = run.dump("pan_after");
+  EXPECT_EQ(controller(panBefore)["_inputMode"], 1);
+  // From the drag's start (411, 400) to (611, 440): d x 100 x 60 / 20000 = 0.3 d.
+  const V3 moved{cameraAt(panAfter).x - cameraAt(panBefore).x, cameraAt(panAfter).y - cameraAt(panBefore).y,
+                 cameraAt(panAfter).z - cameraAt(panBefore).z};
+  EXPECT_NEAR(distance(moved, {60.0f, 0.0f, 12.0f}), 0.0f, 1e-3f);
+  EXPECT_TRUE(bodies(panAfter).empty());
+  EXPECT_EQ(run.reported("SetInputModeAsFreeCamera"), 1u);
+  EXPECT_EQ(run.reported("Enable 3D View Mode"), 1u);
+  EXPECT_EQ(run.reported("Enable Editor Mode"), 2u);
+}
+
+TEST(ScriptedCameraTest, RightClicksPickABodyOrClearTheFollowingAndRightDragsPan) {
+  const Play run = play("right_clicks");
+  ASSERT_EQ(run.result.status, 0) << run.result.output;
+  const json centred = run.dump("centred");
+  ASSERT_EQ(bodies(centred).size(), 1u);
+  const std::string name = bodies(centred)[0]["name"];
+  const std::string display = displayName(bodies(centred)[0]);
+
+  const json surface = run.dump("surface");
+  EXPECT_TRUE(controller(surface)["followedObject"].is_null());
+  EXPECT_FALSE(active(surface, "deleteSelectedButton"));
+  EXPECT_TRUE(active(surface, "objectDataPanel")) << "the info panel keeps the last body";
+  EXPECT_EQ(shownName(surface), display);
+
+  const json body = run.dump("body");
+  EXPECT_EQ(controller(body)["followedObject"], name);
+  EXPECT_TRUE(active(body, "deleteSelectedButton"));
+
+  const json dragging = run.dump("right_dragging");
+  EXPECT_FALSE(active(dragging, "arrowController")) << "the right button never draws";
+  EXPECT_EQ(controller(dragging)["followedObject"], name) << "held: the selection stays";
+  EXPECT_EQ(controller(dragging)["cameraState"], 0) << "but the camera stops tracking";
+  EXPECT_NEAR(cameraAt(dragging).x - cameraAt(body).x, 100.0f * 0.3f, 1e-3f);
+  const json dragged = run.dump("right_dragged");
+  EXPECT_TRUE(controller(dragged)["followedObject"].is_null()) << "released over the surface";
+  EXPECT_EQ(bodies(dragged).size(), 1u);
+}
+
+TEST(ScriptedCameraTest, APinchZoomsByItsStepsButNotOnItsFirstSample) {
+  const Play run = play("pinch");
+  ASSERT_EQ(run.result.status, 0) << run.result.output;
+  const json recognised = run.dump("recognised");
+  EXPECT_FLOAT_EQ(zoomOf(recognised), 100.0f);
+  EXPECT_EQ(controller(recognised)["lastDistance"], 95.0);
+  EXPECT_EQ(controller(recognised)["_inputMode"], 1);
+  // 10 pixels closer on a 720-pixel screen: 10 x 768 / 720 x 2 = 21.33, a step of 14.2 rounded up.
+  const json closer = run.dump("closer");
+  EXPECT_NEAR(controller(closer)["deltaDistance"].get<float>(), 21.333334f, 1e-4f);
+  EXPECT_FLOAT_EQ(zoomOf(closer), 115.0f);
+  EXPECT_NEAR(component(object(closer, "zoomSlider"), "Slider")["value"].get<float>(), 0.23f, 1e-6f);
+  const json apart = run.dump("apart");
+  EXPECT_FLOAT_EQ(zoomOf(apart), 87.0f) << "20 pixels apart: -28.4 rounded up";
+  const json lifted = run.dump("lifted");
+  EXPECT_EQ(controller(lifted)["lastDistance"], -1.0);
+  EXPECT_FLOAT_EQ(zoomOf(lifted), 87.0f);
+}
+
+TEST(ScriptedCameraTest, TheWheelAndTheSliderZoomTheWorldOrTheOrbit) {
+  const Play run = play("zoom_controls");
+  ASSERT_EQ(run.result.status, 0) << run.result.output;
+  auto slider = [](const json& dump) { return component(object(dump, "zoomSlider"), "Slider")["value"].get<float>(); };
+  auto orbit = [](const json& dump) {
+    return component(object(dump, "viewCamera"), "ViewCamera")["currentDistance"].get<float>();
+  };
+  const json in = run.dump("wheel_in");
+  EXPECT_FLOAT_EQ(zoomOf(in), 80.0f);
+  EXPECT_FLOAT_EQ(slider(in), 0.16f);
+  const json out = run.dump("wheel_out");
+  EXPECT_FLOAT_EQ(zoomOf(out), 120.0f);
+  const json clicked = run.dump("slider");
+  EXPECT_FLOAT_EQ(slider(clicked), 0.5f) << "a click on the middle of the slider";
+  EXPECT_FLOAT_EQ(zoomOf(clicked), 250.0f);
+
+  const json view = run.dump("view");
+  const json viewIn = run.dump("view_wheel_in");
+  const json viewOut = run.dump("view_wheel_out");
+  const float minimum = component(object(view, "viewCamera"), "ViewCamera")["minDistance"].get<float>();
+  EXPECT_FLOAT_EQ(orbit(viewIn), std::max(orbit(view) - 10.0f, minimum));
+  EXPECT_FLOAT_EQ(orbit(viewOut), orbit(viewIn) + 20.0f);
+  EXPECT_NEAR(slider(viewOut), orbit(viewOut) / 200.0f, 1e-6f);
+  EXPECT_FLOAT_EQ(zoomOf(viewOut), 250.0f) << "the wheel leaves the world camera alone in the view";
+}
+
+TEST(ScriptedCameraTest, NextAndPreviousWrapAndDeletionEndsTheFollowing) {
+  const Play run = play("select_and_delete");
+  ASSERT_EQ(run.result.status, 0) << run.result.output;
+  const json made = run.dump("made");
+  const auto three = bodies(made);
+  ASSERT_EQ(three.size(), 3u);
+  const std::string a = displayName(three[0]), b = displayName(three[1]), c = displayName(three[2]);
+  EXPECT_EQ(shownName(made), a) << "the first body made is followed";
+  EXPECT_EQ(shownName(run.dump("next1")), b);
+  EXPECT_EQ(shownName(run.dump("next2")), c);
+  EXPECT_EQ(shownName(run.dump("next3")), a) << "after the last comes the first";
+  EXPECT_EQ(shownName(run.dump("previous")), c) << "before the first comes the last";
+
+  const json deleted = run.dump("deleted");
+  const auto two = bodies(deleted);
+  ASSERT_EQ(two.size(), 2u);
+  EXPECT_EQ(displayName(two[0]), a);
+  EXPECT_EQ(displayName(two[1]), b);
+  EXPECT_TRUE(controller(deleted)["followedObject"].is_null());
+  EXPECT_FALSE(active(deleted, "deleteSelectedButton"));
+  EXPECT_FALSE(active(deleted, "objectDataPanel"));
+  EXPECT_TRUE(active(deleted, "leftArrow")) << "two bodies remain";
+  EXPECT_EQ(run.reported("Destroy Selected Object"), 1u);
+
+  // Undo: C's creation is used up with nothing left to remove, then B goes.
+  EXPECT_EQ(bodies(run.dump("undo1")).size(), 2u);
+  const auto last = bodies(run.dump("undo2"));
+  ASSERT_EQ(last.size(), 1u);
+  EXPECT_EQ(displayName(last[0]), a);
+  EXPECT_EQ(run.reported("DestroyLast"), 2u);
+}
+
+TEST(ScriptedCameraTest, EscapeEndsTheRunAtOnce) {
+  const Play run = play("escape");
+  ASSERT_EQ(run.result.status, 0) << run.result.output;
+  EXPECT_EQ(run.dump("end")["frame"], 6);
+}
+
+// ---- The 3D view ----
+
+TEST(ScriptedViewTest, TheViewSwapsTheCamerasFollowsTheLargestBodyAndTurnsWithDrags) {
+  const Play run = play("view_orbit");
+  ASSERT_EQ(run.result.status, 0) << run.result.output;
+  const json unfollowed = run.dump("unfollowed");
+  ASSERT_TRUE(controller(unfollowed)["followedObject"].is_null());
+
+  const json view = run.dump("view");
+  const json thumbnail = json::array({0.8125, 0.75, 0.1875, 0.25});
+  const json full = json::array({0.0, 0.0, 1.0, 1.0});
+  auto camera = [&](const json& dump, const std::string& name) { return component(object(dump, name), "Camera"); };
+  EXPECT_EQ(camera(view, "viewCamera")["rect"], full);
+  EXPECT_EQ(camera(view, "mainCamera")["rect"], thumbnail);
+  EXPECT_EQ(camera(view, "gridCamera")["rect"], thumbnail);
+  EXPECT_EQ(camera(view, "mainCamera")["depth"], 0.0);
+  EXPECT_EQ(camera(view, "gridCamera")["depth"], -2.0);
+  EXPECT_EQ(camera(view, "viewCamera")["depth"], -5.0);
+  EXPECT_EQ(camera(unfollowed, "viewCamera")["rect"], thumbnail);
+  EXPECT_EQ(camera(unfollowed, "mainCamera")["rect"], full);
+
+  float heaviest = 0.0f;
+  std::string largest;
+  for (const auto& body : bodies(view)) {
+    const float mass = component(body, "Rigidbody")["mass"].get<float>();
+    if (mass > heaviest) {
+      heaviest = mass;
+      largest = body["name"];
+    }
+  }
+  EXPECT_EQ(controller(view)["followedObject"], largest);
+  EXPECT_EQ(component(object(view, "viewCamera"), "ViewCamera")["lookAtThis"], largest);
+  EXPECT_EQ(run.reported("Enable 3D View Mode"), 1u);
+
+  auto bearing = [&](const json& dump) {
+    const V3 eye = vec(object(dump, "viewCamera")["position"]);
+    const V3 target = vec(object(dump, largest)["position"]);
+    return V3{eye.x - target.x, 0.0f, eye.z - target.z};
+  };
+  // Held still past 0.2 s: drags of no movement pause time and turn nothing.
+  const json held = run.dump("held");
+  EXPECT_EQ(held["timeScale"], 0.0);
+  EXPECT_NEAR(turnAboutUp(bearing(view), bearing(held)), 0.0f, 0.01f);
+  // Five steps of 10 pixels to the right: 5 x 10 x 500 / 1280 degrees about up.
+  const json turned = run.dump("turned");
+  EXPECT_NEAR(turnAboutUp(bearing(held), bearing(turned)), 5.0f * 10.0f * 500.0f / 1280.0f, 0.01f);
+  const json vertical = run.dump("vertical");
+  EXPECT_NEAR(turnAboutUp(bearing(turned), bearing(vertical)), 0.0f, 1e-3f) << "vertical movement is ignored";
+}
+
+// ---- Rename ----
+
+TEST(ScriptedRenameTest, TypedCharactersRenameTheFollowedBody) {
+  const Play run = play("rename_typed");
+  ASSERT_EQ(run.result.status, 0) << run.result.output;
+  const json editing = run.dump("editing");
+  const auto& field = [](const json& dump) { return component(object(dump, "objectName"), "TextField"); };
+  EXPECT_TRUE(field(editing)["editing"].get<bool>());
+  EXPECT_EQ(component(object(run.dump("emptied"), "objectName"), "Text")["text"], "")
+      << "backspaces past the start do nothing";
+  const json renamed = run.dump("renamed");
+  EXPECT_FALSE(field(renamed)["editing"].get<bool>());
+  const std::string followed = controller(renamed)["followedObject"];
+  EXPECT_EQ(displayName(object(renamed, followed)), "VegaPrimeXY") << "eleven characters at most";
+  EXPECT_EQ(shownName(renamed), "VegaPrimeXY");
+  EXPECT_NE(run.log().find("info User entered his name: VegaPrimeXY"), std::string::npos) << run.log();
+  EXPECT_EQ(run.reported("Rename"), 2u) << "once when editing starts, once when it ends";
+}
+
+TEST(ScriptedRenameTest, TheOnScreenKeyboardRenamesTheFollowedBody) {
+  const Play run = play("rename_screen_keyboard", {"--touch"});
+  ASSERT_EQ(run.result.status, 0) << run.result.output;
+  const json editing = run.dump("editing");
+  EXPECT_TRUE(component(object(editing, "objectName"), "TextField")["iskBoardOpen"].get<bool>());
+  EXPECT_EQ(component(object(editing, "objectName"), "Text")["text"], "") << "empty until the user types";
+  EXPECT_EQ(component(object(run.dump("typed"), "objectName"), "Text")["text"], "Nova");
+  const json renamed = run.dump("renamed");
+  EXPECT_FALSE(component(object(renamed, "objectName"), "TextField")["editing"].get<bool>());
+  const std::string followed = controller(renamed)["followedObject"];
+  EXPECT_EQ(displayName(object(renamed, followed)), "Nova");
+  EXPECT_EQ(run.reported("Rename"), 2u);
+  EXPECT_EQ(run.log().find("User entered his name"), std::string::npos) << "that line is the hardware keyboard's";
+}
+
+}  // namespace
