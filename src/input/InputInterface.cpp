@@ -41,14 +41,24 @@ platform::Animator* animatorOf(const platform::Ref<platform::SceneObject>& objec
 
 // ---- Lifecycle ----
 
+// The input manager's events this controller handles, each with its handler:
+// one table serves subscribing and unsubscribing, so the two cannot drift apart.
+struct PointerBinding {
+  InputManager::PointerEvent InputManager::*event;
+  void (InputInterface::*handler)(const InputArgs*);
+};
+constexpr PointerBinding kPointerBindings[] = {
+    {&InputManager::OnRightTapUp, &InputInterface::HandleOnRightTapUp},
+    {&InputManager::OnRightTap, &InputInterface::HandleOnRightTap},
+    {&InputManager::OnRightTapDown, &InputInterface::HandleOnRightTapDown},
+    {&InputManager::OnPinchDown, &InputInterface::HandleOnPinchDown},
+    {&InputManager::OnPinch, &InputInterface::HandleOnPinch},
+    {&InputManager::OnPinchUp, &InputInterface::HandleOnPinchUp},
+};
+
 void InputInterface::onCreate() {
   if (InputManager* input = InputManager::Instance()) {
-    input->OnRightTapDown.add(*this, &InputInterface::HandleOnRightTapDown);
-    input->OnRightTapUp.add(*this, &InputInterface::HandleOnRightTapUp);
-    input->OnRightTap.add(*this, &InputInterface::HandleOnRightTap);
-    input->OnPinchDown.add(*this, &InputInterface::HandleOnPinchDown);
-    input->OnPinch.add(*this, &InputInterface::HandleOnPinch);
-    input->OnPinchUp.add(*this, &InputInterface::HandleOnPinchUp);
+    for (const auto& binding : kPointerBindings) (input->*binding.event).add(*this, binding.handler);
   }
   EventManager::OnFusedObjects.add(*this, &InputInterface::HandleOnFusedObjects);
   EventManager::OnDestroyedObject.add(*this, &InputInterface::HandleOnDestroyedObject);
@@ -67,12 +77,7 @@ void InputInterface::onStart() {
 
 void InputInterface::onDestroy() {
   if (InputManager* input = InputManager::Instance()) {
-    input->OnRightTapUp.remove(*this, &InputInterface::HandleOnRightTapUp);
-    input->OnRightTap.remove(*this, &InputInterface::HandleOnRightTap);
-    input->OnRightTapDown.remove(*this, &InputInterface::HandleOnRightTapDown);
-    input->OnPinchDown.remove(*this, &InputInterface::HandleOnPinchDown);
-    input->OnPinch.remove(*this, &InputInterface::HandleOnPinch);
-    input->OnPinchUp.remove(*this, &InputInterface::HandleOnPinchUp);
+    for (const auto& binding : kPointerBindings) (input->*binding.event).remove(*this, binding.handler);
   }
   EventManager::OnFusedObjects.remove(*this, &InputInterface::HandleOnFusedObjects);
   EventManager::OnDestroyedObject.remove(*this, &InputInterface::HandleOnDestroyedObject);
