@@ -2,6 +2,7 @@
 #include "simulation/GravityForce.hpp"
 
 #include "appearance/GridWarpForce.hpp"
+#include "platform/Application.hpp"
 #include "platform/Describe.hpp"
 #include "platform/Scene.hpp"
 #include "platform/WarpGrid.hpp"
@@ -26,15 +27,20 @@ Vec3 GravityForce::getGravitationalForce(GravityForce& g1, GravityForce& g2) {
 void GravityForce::onStart() {
   if (GridWarpForce* push = gridWarpForce.get()) push->m_WarpGrid = platform::WarpGrid::findInstance(scene());
   maxVelocity *= maxVelocity;
+  m_hasStarted = true;
 }
 
 void GravityForce::onPhysicsStep() {
+  // The first body to run in a step runs the registry's pass, which stamps
+  // every body of the list; the others find their stamp and are done.
+  const int64_t step = app().time().physicsStepCount();
+  if (m_listedInStep == step) return;
   GravityManager* registry = GravityManager::Instance();
   if (!registry) return;
-  if (m_registered) {
-    registry->ApplyGravity();
-    return;
-  }
+  // The list decides, not a flag of our own: whoever edits the list, the pass
+  // has just stamped every body it holds.
+  registry->ApplyGravity(step);
+  if (m_listedInStep == step) return;
   // Not listed: nobody computes this body's pull with the others, so it walks
   // the list itself.
   for (const auto& entry : registry->objects) {

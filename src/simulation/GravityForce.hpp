@@ -4,9 +4,10 @@
 // pull nothing and are not capped, but are still pulled, collide and merge.
 //
 // The pulls of all registered bodies are computed together, once per physics
-// step, by the first registered body whose step runs (see
-// GravityManager::ApplyGravity): the result is the same as each body walking
-// the list on its own, but shares the work of each pair.
+// step, by the first body whose step runs (see GravityManager::ApplyGravity):
+// the result is the same as each body walking the list on its own, but shares
+// the work of each pair. A body that is not in the list is left out of that
+// pass, so it walks the list itself.
 #pragma once
 
 #include "platform/Component.hpp"
@@ -45,9 +46,11 @@ class GravityForce final : public platform::Component {
   // relation and forceVector).
   static platform::Vec3 getGravitationalForce(GravityForce& g1, GravityForce& g2);
 
-  // Whether the registry lists this body (set by the registry only).
-  bool isRegistered() const { return m_registered; }
-  void setRegistered(bool registered) { m_registered = registered; }
+  // Set by the registry's gravity pass on every body it found in the list.
+  void markListedInStep(int64_t step) { m_listedInStep = step; }
+  // Whether this body's own physics step runs now, so that it pulls: started,
+  // enabled, on an active object and not being destroyed.
+  bool pullsThisStep() const { return m_hasStarted && isActiveAndEnabled(); }
 
   void describe(nlohmann::json& out) const override;
 
@@ -57,7 +60,9 @@ class GravityForce final : public platform::Component {
   void onUpdate() override;
 
  private:
-  bool m_registered = false;
+  // The physics step in which the gravity pass last found this body listed.
+  int64_t m_listedInStep = -1;
+  bool m_hasStarted = false;
 };
 
 }  // namespace accretion

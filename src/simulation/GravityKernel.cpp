@@ -99,18 +99,4 @@ void GravityArrays::accumulateMutual(float gravConstant) {
            m_az.data(), gravConstant);
 }
 
-void GravityArrays::accumulateFrom(float px, float py, float pz, float pm, float gravConstant) {
-  for (size_t j = 0; j < m_count; ++j) {
-    const float dx = m_x[j] - px;
-    const float dy = m_y[j] - py;
-    const float dz = m_z[j] - pz;
-    const float r2 = dx * dx + dy * dy + dz * dz;
-    const float r3 = r2 * std::sqrt(r2);
-    const float s = r2 > 0.0f ? gravConstant * pm * std::min(m_mass[j], pm) / r3 : 0.0f;
-    m_ax[j] -= dx * s;
-    m_ay[j] -= dy * s;
-    m_az[j] -= dz * s;
-  }
-}
-
 }  // namespace accretion

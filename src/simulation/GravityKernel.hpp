@@ -38,9 +38,6 @@ class GravityArrays {
   // Adds to the accelerations those of the whole list on itself. Bodies at
   // exactly the same position exert nothing on each other.
   void accumulateMutual(float gravConstant);
-  // Adds the acceleration that one pulling body outside the list, at (px, py,
-  // pz) with mass pm, gives every body of the list.
-  void accumulateFrom(float px, float py, float pz, float pm, float gravConstant);
 
  private:
   size_t m_count = 0;

@@ -17,6 +17,7 @@
 #include "platform/FloatText.hpp"
 #include "platform/Layers.hpp"
 #include "platform/Physics.hpp"
+#include "platform/PhysicsWorld.hpp"
 #include "platform/Scene.hpp"
 #include "simulation/CustomWorldFactory.hpp"
 #include "simulation/GravityForce.hpp"
@@ -25,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 namespace accretion {
 
@@ -43,6 +45,16 @@ constexpr float kExplosionSeconds = 5.0f;
 GravityForce* bodyOf(const platform::Ref<SceneObject>& object) {
   SceneObject* host = object.get();
   return host ? host->getComponent<GravityForce>() : nullptr;
+}
+
+// The body's ring set: the first on it or among its descendants that is not
+// already on its way out (a set removed earlier in this frame is still there
+// until the frame ends, but it is no ring set any more).
+RingController* ringSetOf(const SceneObject& body) {
+  for (RingController* rings : body.getComponentsInChildren<RingController>(true)) {
+    if (!rings->gameObject().isDestroying()) return rings;
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -69,7 +81,6 @@ void GravityManager::onDestroy() {
 void GravityManager::FindAndCountObjects() {
   for (GravityForce* body : scene().findObjectsOfType<GravityForce>()) {
     objects.push_back(body);
-    body->setRegistered(true);
   }
   EventManager::TriggerOnUpdateCounter(nullptr);
 }
@@ -113,7 +124,6 @@ SceneObject* GravityManager::CreateObject(Vec3 initialPosition, Vec3 velocity, f
   }
   ApplyParameters(mass, velocity, *rigidbody, *body, Vec3{originalTilt, 0.0f, 0.0f});
   objects.push_back(body);
-  body->setRegistered(true);
   EventManager::TriggerOnUpdateCounter(nullptr);
   EventArgs created;
   created.sender = host;
@@ -144,7 +154,7 @@ void GravityManager::ApplyParameters(float newMass, Vec3 newVelocity, platform::
   if (tier) {
     biggestObject.gameObject().setName(tier->name + " - " + platform::defaultFloatText(mass) + "M");
     // Ring rule.
-    RingController* rings = biggestObject.gameObject().getComponentInChildren<RingController>(true);
+    RingController* rings = ringSetOf(biggestObject.gameObject());
     if (tier->hasRings && !rings) {
       AddRings(bodyTransform, *tier);
     } else if (!tier->hasRings && rings) {
@@ -179,13 +189,14 @@ void GravityManager::ApplyParameters(float newMass, Vec3 newVelocity, platform::
 // ---- Deletion ----
 
 void GravityManager::DeleteObject(GravityForce* o, bool loop) {
-  if (!o) return;
+  // A body already deleted (absorbed, cleared, cleaned up) is gone even while
+  // its host object waits for the end of the frame: it is not announced twice.
+  if (!o || o->IsDestroyed()) return;
   SceneObject& host = o->gameObject();
   o->MarkAsDestroyed();
   scene().destroy(host);
   if (loop) return;
   std::erase_if(objects, [o](const platform::Ref<GravityForce>& entry) { return entry.get() == o; });
-  o->setRegistered(false);
   EventArgs removed;
   removed.sender = host;
   EventManager::TriggerOnDestroyedObject(&removed);
@@ -195,9 +206,6 @@ void GravityManager::DeleteObject(GravityForce* o, bool loop) {
 void GravityManager::ClearAll() {
   const auto entries = objects;
   for (const auto& entry : entries) DeleteObject(entry.get(), true);
-  for (const auto& entry : entries) {
-    if (GravityForce* body = entry.get()) body->setRegistered(false);
-  }
   objects.clear();
   EventManager::TriggerOnUpdateCounter(nullptr);
   EventManager::TriggerOnDestroyedAll();
@@ -469,31 +477,46 @@ ACCRETION_FORWARD_MOON(Iapetus, iapetusData)
 
 // ---- Gravity ----
 
-void GravityManager::ApplyGravity() {
-  const int64_t step = app().time().physicsStepCount();
+void GravityManager::ApplyGravity() { ApplyGravity(app().time().physicsStepCount()); }
+
+void GravityManager::ApplyGravity(int64_t step) {
   if (step == m_gravityStep) return;
   m_gravityStep = step;
 
+  // Gather the listed bodies straight from the physics world: each body's
+  // dense index stays valid until a body is made or destroyed, which cannot
+  // happen before the accelerations are added back below.
+  platform::PhysicsWorld& world = app().physics().world();
   m_gravityBodies.clear();
   for (const auto& entry : objects) {
     GravityForce* body = entry.get();
-    if (body && body->myRigidbody && body->myTransform) m_gravityBodies.push_back(body);
+    if (!body) continue;
+    body->markListedInStep(step);
+    const platform::Rigidbody* rigidbody = body->myRigidbody.get();
+    const Transform* placement = body->myTransform.get();
+    if (!rigidbody || !placement) continue;
+    const size_t index = world.denseIndex(rigidbody->body());
+    if (index == platform::PhysicsWorld::kNoIndex) continue;
+    m_gravityBodies.push_back({body, placement, index});
   }
-  m_gravity.resize(m_gravityBodies.size());
-  for (size_t i = 0; i < m_gravityBodies.size(); ++i) {
-    GravityForce& body = *m_gravityBodies[i];
-    const Vec3 position = body.myTransform->position();
+  const size_t count = m_gravityBodies.size();
+  m_gravity.resize(count);
+  const std::span<const float> masses = world.masses();
+  for (size_t i = 0; i < count; ++i) {
+    const GravityBody& entry = m_gravityBodies[i];
+    const Vec3 position = entry.placement->position();
     m_gravity.x()[i] = position.x;
     m_gravity.y()[i] = position.y;
     m_gravity.z()[i] = position.z;
-    m_gravity.mass()[i] = body.myRigidbody->mass();
+    m_gravity.mass()[i] = masses[entry.physicsIndex];
     // Pulls exactly when its own physics step runs this step.
-    m_gravity.pulls()[i] = body.isActiveAndEnabled() ? 1.0f : 0.0f;
+    m_gravity.pulls()[i] = entry.body->pullsThisStep() ? 1.0f : 0.0f;
   }
   m_gravity.accumulateMutual(GravityForce::gravConstant);
-  for (size_t i = 0; i < m_gravityBodies.size(); ++i) {
-    m_gravityBodies[i]->myRigidbody->addForce({m_gravity.ax()[i], m_gravity.ay()[i], m_gravity.az()[i]},
-                                              platform::ForceMode::Acceleration);
+  // The accumulator that addForce(..., Acceleration) adds to.
+  const std::span<Vec3> accelerations = world.accelerations();
+  for (size_t i = 0; i < count; ++i) {
+    accelerations[m_gravityBodies[i].physicsIndex] += Vec3{m_gravity.ax()[i], m_gravity.ay()[i], m_gravity.az()[i]};
   }
 }
 

@@ -114,6 +114,8 @@ class GravityManager final : public SceneSingleton<GravityManager> {
   // Adds this physics step's pulls of every enabled registered body to every
   // registered body, once per step however often it is called.
   void ApplyGravity();
+  // The same for the step of that number (the clock's physics step count).
+  void ApplyGravity(int64_t step);
 
   void describe(nlohmann::json& out) const override;
 
@@ -122,9 +124,14 @@ class GravityManager final : public SceneSingleton<GravityManager> {
   void onDestroy() override;
 
  private:
+  struct GravityBody {
+    GravityForce* body;
+    const platform::Transform* placement;
+    size_t physicsIndex;  // of its rigid body in the physics world, for this step only
+  };
   int64_t m_gravityStep = -1;
   GravityArrays m_gravity;
-  std::vector<GravityForce*> m_gravityBodies;  // this step's list, matching m_gravity's indices
+  std::vector<GravityBody> m_gravityBodies;  // this step's list, matching m_gravity's indices
 };
 
 }  // namespace accretion
