@@ -133,6 +133,7 @@ void PhysicsWorld::HandleTable::move(uint32_t handle, uint32_t denseIndex) {
 
 PhysicsWorld::PhysicsWorld(size_t reserveBodies, size_t reserveColliders)
     : m_bodyHandles(reserveBodies), m_colliderHandles(reserveColliders) {
+  m_layerCollisions.fill(~0u);
   m_bodyIds.reserve(reserveBodies);
   m_positions.reserve(reserveBodies);
   m_rotations.reserve(reserveBodies);
@@ -523,6 +524,24 @@ BodyId PhysicsWorld::attachedBody(ColliderId collider) const {
   return m_colliders[index].body;
 }
 
+void PhysicsWorld::setLayerCollision(int a, int b, bool collide) {
+  if (a < 0 || a > 31 || b < 0 || b > 31) return;
+  const uint32_t bitA = 1u << a;
+  const uint32_t bitB = 1u << b;
+  if (collide) {
+    m_layerCollisions[static_cast<size_t>(a)] |= bitB;
+    m_layerCollisions[static_cast<size_t>(b)] |= bitA;
+  } else {
+    m_layerCollisions[static_cast<size_t>(a)] &= ~bitB;
+    m_layerCollisions[static_cast<size_t>(b)] &= ~bitA;
+  }
+}
+
+bool PhysicsWorld::layersCollide(int a, int b) const {
+  if (a < 0 || a > 31 || b < 0 || b > 31) return false;
+  return (m_layerCollisions[static_cast<size_t>(a)] >> b) & 1u;
+}
+
 void PhysicsWorld::findContactBegins(std::vector<ContactBegin>& out) {
   out.clear();
 
@@ -544,9 +563,10 @@ void PhysicsWorld::findContactBegins(std::vector<ContactBegin>& out) {
     const Collider& a = m_colliders[m_sweep[i].collider];
     if (!a.enabled) continue;
     const float maxX = m_sweep[i].maxX;
+    const uint32_t collidesWith = m_layerCollisions[static_cast<size_t>(a.layer)];
     for (size_t j = i + 1; j < m_sweep.size() && m_sweep[j].minX < maxX; ++j) {
       const Collider& b = m_colliders[m_sweep[j].collider];
-      if (!b.enabled || !(a.trigger || b.trigger)) continue;
+      if (!b.enabled || !(a.trigger || b.trigger) || !((collidesWith >> b.layer) & 1u)) continue;
       if (a.boundsMax.y <= b.boundsMin.y || b.boundsMax.y <= a.boundsMin.y ||
           a.boundsMax.z <= b.boundsMin.z || b.boundsMax.z <= a.boundsMin.z) {
         continue;

@@ -21,6 +21,7 @@
 
 #include "platform/Math.hpp"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -157,8 +158,13 @@ class PhysicsWorld {
   bool isEnabled(ColliderId collider) const;
   BodyId attachedBody(ColliderId collider) const;  // none once that body is destroyed
 
+  // Whether colliders of layers `a` and `b` take part in contacts with each
+  // other (all pairs of layers do until told otherwise). Ray casts ignore it.
+  void setLayerCollision(int a, int b, bool collide);
+  bool layersCollide(int a, int b) const;
+
   // Clears `out`, then lists each pair of enabled colliders, at least one a trigger,
-  // that overlaps now and did not at the previous call. Layers play no part.
+  // whose layers collide, that overlaps now and did not at the previous call.
   // Overlap is strict: surfaces that only touch do not overlap. Tested shapes are
   // sphere-sphere and sphere-box (oriented); two boxes never overlap.
   // Order: ascending by the earlier-created collider, then by the later-created one
@@ -254,6 +260,8 @@ class PhysicsWorld {
   std::vector<SweepEntry> m_sweep;  // kept sorted by minX between calls
   std::vector<Pair> m_pairs;        // overlapping now
   std::vector<Pair> m_previousPairs;
+  // Bit j of entry i: layers i and j collide.
+  std::array<uint32_t, 32> m_layerCollisions;
 };
 
 }  // namespace platform

@@ -30,6 +30,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -58,7 +59,9 @@ class Resources {
   // The texture a reference names, or nullptr (problems are logged as errors).
   TexturePtr texture(std::string_view reference);
 
-  ProceduralTextures& procedural() { return m_procedural; }
+  // Shared by every Resources of the process with the same seed: the looks are
+  // immutable and the same for a seed, so each is generated once per process.
+  ProceduralTextures& procedural() { return *m_procedural; }
   const std::string& assetsRoot() const { return m_assetsRoot; }
   const std::string& stellariumFolder() const { return m_settings.stellariumFolder; }
   // "stellarium-data" when its textures folder is there, else "procedural".
@@ -83,7 +86,7 @@ class Resources {
   ResourceSettings m_settings;
   bool m_stellariumInstalled = false;
   bool m_sourceNoted = false;
-  ProceduralTextures m_procedural;
+  std::shared_ptr<ProceduralTextures> m_procedural;
   std::map<std::string, MaterialPtr, std::less<>> m_materials;  // nullptr: bad data, reported once
   std::map<std::string, CachedImage, std::less<>> m_images;     // by file path
 };

@@ -166,7 +166,9 @@ void buildMainScene(Scene& scene, const SceneAssets& assets) {
 
   const WorldCameras cameras = buildCameras(scene);
 
-  // The world surface: what rays from the world camera hit on "Touchable".
+  // The world surface: what rays from the world camera hit on "Touchable". It
+  // lies in the bodies' plane but never touches them: contacts skip the pair.
+  app.physics().world().setLayerCollision(layers::kTouchable, layers::kMassiveObjects, false);
   SceneObject& worldArea = scene.createObject("worldArea");
   worldArea.setLayer(layers::kTouchable);
   auto& surface = worldArea.addComponent<platform::BoxCollider>();

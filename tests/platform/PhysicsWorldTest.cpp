@@ -682,3 +682,28 @@ TEST(PhysicsWorldAllocationTest, SteadyStateStepAllocatesNothing) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+TEST(PhysicsWorldContactTest, LayersThatDoNotCollideNeverBeginContacts) {
+  PhysicsWorld world;
+  const ColliderId surface = world.createBox({1000.0f, 0.5f, 1000.0f}, false, 8, 1);
+  const ColliderId body = world.createSphere(1.0f, true, 9, 2);
+  const ColliderId other = world.createSphere(1.0f, true, 9, 3);
+  world.setBoxPose(surface, {0.0f, -0.5f, 0.0f}, Quat{1.0f, 0.0f, 0.0f, 0.0f}, {1000.0f, 0.5f, 1000.0f});
+  world.setSpherePose(body, {0.0f, 0.0f, 0.0f}, 1.0f);
+  world.setSpherePose(other, {0.5f, 0.0f, 0.0f}, 1.0f);
+  world.setLayerCollision(8, 9, false);
+  EXPECT_FALSE(world.layersCollide(9, 8)) << "the matrix is symmetric";
+  std::vector<ContactBegin> begins;
+  world.findContactBegins(begins);
+  ASSERT_EQ(begins.size(), 1u) << "only the two spheres";
+  EXPECT_EQ(begins[0], (ContactBegin{body, other}));
+  world.setLayerCollision(8, 9, true);
+  world.findContactBegins(begins);
+  EXPECT_EQ(begins.size(), 2u) << "the surface pairs begin once the layers collide again";
+}
+
+}  // namespace
+}  // namespace platform
