@@ -686,7 +686,7 @@ TEST(PhysicsWorldAllocationTest, SteadyStateStepAllocatesNothing) {
 namespace platform {
 namespace {
 
-TEST(PhysicsWorldContactTest, LayersThatDoNotCollideNeverBeginContacts) {
+TEST(PhysicsWorldLayerTest, LayersThatDoNotCollideNeverBeginContacts) {
   PhysicsWorld world;
   const ColliderId surface = world.createBox({1000.0f, 0.5f, 1000.0f}, false, 8, 1);
   const ColliderId body = world.createSphere(1.0f, true, 9, 2);
