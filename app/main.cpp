@@ -128,9 +128,10 @@ int main(int argc, char** argv) {
   }
 
   app.loadScene(startScene);
-  // A script decides the length of its run; otherwise --frames or the default.
+  // A script decides the length of its run; otherwise --frames, or for a
+  // headless run without either a default length. A window runs until closed.
   constexpr int64_t kNoLimit = -1;
-  const int64_t frameLimit = options->frames.value_or(player ? kNoLimit : kDefaultHeadlessFrames);
+  const int64_t frameLimit = options->frames.value_or(player || !headless ? kNoLimit : kDefaultHeadlessFrames);
   int64_t frames = 0;
   while (!app.quitRequested() && (frameLimit == kNoLimit || frames < frameLimit)) {
     if (player && !player->beforeFrame(app)) break;

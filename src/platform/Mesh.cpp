@@ -133,12 +133,20 @@ MeshPtr quad() {
 }
 
 MeshPtr ring(float innerRadius, float outerRadius, int segments) {
+  auto mesh = std::const_pointer_cast<Mesh>(ringArc(innerRadius, outerRadius, 0.0f, 360.0f, segments));
+  mesh->name = "ring";
+  return mesh;
+}
+
+MeshPtr ringArc(float innerRadius, float outerRadius, float startDegrees, float sweepDegrees, int segments) {
   segments = std::max(segments, 3);
   auto mesh = std::make_shared<Mesh>();
-  mesh->name = "ring";
+  mesh->name = "ringArc";
   const Vec3 up{0.0f, 1.0f, 0.0f};
+  const float start = startDegrees / 360.0f;
+  const float sweep = sweepDegrees / 360.0f;
   for (int k = 0; k <= segments; ++k) {
-    const float v = static_cast<float>(k) / static_cast<float>(segments);
+    const float v = start + sweep * static_cast<float>(k) / static_cast<float>(segments);
     const Vec3 direction = sphereDirection(0.0f, v * kTwoPi);
     mesh->vertices.push_back({direction * (innerRadius * 0.5f), up, {0.0f, v}});
     mesh->vertices.push_back({direction * (outerRadius * 0.5f), up, {1.0f, v}});

@@ -64,6 +64,10 @@ MeshPtr quad();
 // back face, so backends draw ring materials without culling. Named "ring".
 // `segments` is at least 3.
 MeshPtr ring(float innerRadius, float outerRadius, int segments = 96);
+// A part of that annulus: from `startDegrees` (measured from +x towards +z)
+// over `sweepDegrees`, with `segments` steps; v keeps its place around the
+// whole ring, so parts of one ring texture line up.
+MeshPtr ringArc(float innerRadius, float outerRadius, float startDegrees, float sweepDegrees, int segments = 48);
 // An irregular rock: an icosphere displaced by noise and squashed along random
 // axes, scaled so that its farthest vertex lies at 0.5. Each triangle has its
 // own vertices, with normals leaning mostly to the face normal for a faceted

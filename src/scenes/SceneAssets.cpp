@@ -50,7 +50,8 @@ std::shared_ptr<SceneAssets> loadSceneAssets(platform::Application& app, platfor
   }
   assets->sphere = platform::meshes::uvSphere();
   assets->quad = platform::meshes::quad();
-  assets->ring = platform::meshes::ring(0.55f, 1.0f);
+  assets->ringHalves[0] = platform::meshes::ringArc(0.55f, 1.0f, 0.0f, 180.0f);
+  assets->ringHalves[1] = platform::meshes::ringArc(0.55f, 1.0f, 180.0f, 180.0f);
 
   for (const auto& message : assets->particles.loadDirectory(resources.assetsRoot() + "/particles").messages) {
     errors.add(message);

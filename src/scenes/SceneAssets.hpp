@@ -20,7 +20,8 @@ struct SceneAssets {
   GameData data;
   platform::ParticleTemplates particles;
   platform::MaterialPtr standard, atmosphere, unlit, schemeIcon, ringQuad, clouds, sprite, gridLine, refraction, rock;
-  platform::MeshPtr sphere, quad, ring;
+  platform::MeshPtr sphere, quad;
+  platform::MeshPtr ringHalves[2];  // the two halves of the ring set's annulus
 
   // The template of a name the data uses: "rock:<seed>" or a particle effect.
   std::optional<platform::ObjectTemplate> templateNamed(std::string_view name) const;

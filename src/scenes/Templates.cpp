@@ -82,15 +82,14 @@ ObjectTemplate ringsTemplate(const SceneAssets& assets) {
   return ObjectTemplate("Rings", [&assets](Scene& scene) -> SceneObject& {
     SceneObject& rings = scene.createObject("Rings");
     auto& controller = rings.addComponent<RingController>();
-    // Two faces of one annulus: the lower one turned over, so the ring reads
-    // from above and from below.
-    for (int face = 0; face < 2; ++face) {
-      SceneObject& quad = scene.createObject(face == 0 ? "RingQuad1" : "RingQuad2", &rings.transform());
-      if (face == 1) quad.transform().setLocalEulerAngles({180.0f, 0.0f, 0.0f});
+    // Two halves of one annulus, so the near half and the far half sort
+    // apart around the planet; backends draw ring materials two-sided.
+    for (int half = 0; half < 2; ++half) {
+      SceneObject& quad = scene.createObject(half == 0 ? "RingQuad1" : "RingQuad2", &rings.transform());
       auto& renderer = quad.addComponent<platform::MeshRenderer>();
-      renderer.mesh = assets.ring;
+      renderer.mesh = assets.ringHalves[half];
       renderer.setSharedMaterial(assets.ringQuad);
-      (face == 0 ? controller.ringQuad1 : controller.ringQuad2) = renderer;
+      (half == 0 ? controller.ringQuad1 : controller.ringQuad2) = renderer;
     }
     return rings;
   });

@@ -1,0 +1,99 @@
+// The interface font (DejaVu Sans through stb_truetype): metrics for layout,
+// and a glyph atlas rasterised at the exact pixel sizes drawn, so that text is
+// crisp at every screen density instead of a scaled bitmap.
+//
+// Sizes are em sizes: a font size of 14 maps the font's em square to 14
+// units (canvas units for measure(), pixels for glyphs). Glyphs are not hinted,
+// so widths scale linearly and layout measured in canvas units matches what
+// is drawn at any scale factor.
+//
+// The atlas is one single-channel texture shared by every size, so text of
+// all sizes draws in the same batch. When it is full, glyphs that do not fit
+// are skipped for the rest of the frame and the atlas starts afresh at the
+// next beginFrame().
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include <stb/stb_truetype.h>
+
+namespace platform::gl {
+
+// Reads the next code point of UTF-8 text at `offset` and moves past it;
+// malformed bytes read as U+FFFD.
+uint32_t nextCodePoint(std::string_view text, size_t& offset);
+
+class Font {
+ public:
+  static constexpr const char* kDefaultPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+  // Reads the font file; false with a message naming the file when it cannot.
+  bool load(const std::string& path, std::string& error);
+
+  // Width of one line of UTF-8 text at `size`, kerning included.
+  float measure(std::string_view text, float size) const;
+  // Advance of `codePoint` and kerning before `next` (0 for none), at `size`.
+  float advance(uint32_t codePoint, uint32_t next, float size) const;
+  // Above and below the baseline (descent is negative), per unit of size.
+  float ascent() const { return m_ascent; }
+  float descent() const { return m_descent; }
+  const stbtt_fontinfo& info() const { return m_info; }
+  // Font units to em.
+  float emScale() const { return m_emScale; }
+
+ private:
+  int advanceUnits(uint32_t codePoint) const;
+
+  std::vector<unsigned char> m_data;
+  stbtt_fontinfo m_info{};
+  float m_emScale = 1.0f;
+  float m_ascent = 0.8f;
+  float m_descent = -0.2f;
+  std::array<int, 128> m_asciiAdvance{};  // font units, for the common case
+};
+
+// A rasterised glyph: where it sits in the atlas and how it is placed
+// relative to the pen on the baseline (pixels, y down as in the bitmap).
+struct Glyph {
+  int atlasX = 0, atlasY = 0;
+  int width = 0, height = 0;
+  int left = 0, top = 0;  // offset of the bitmap's upper left from the pen
+  bool drawable = false;  // false: blank (a space) or not in the atlas
+};
+
+class GlyphAtlas {
+ public:
+  static constexpr int kSize = 1024;
+
+  explicit GlyphAtlas(const Font& font);
+  ~GlyphAtlas();
+  GlyphAtlas(const GlyphAtlas&) = delete;
+  GlyphAtlas& operator=(const GlyphAtlas&) = delete;
+
+  // Starts afresh when the previous frame overflowed the atlas.
+  void beginFrame();
+  // The glyph of `codePoint` at `pixelSize` (rasterised now if new).
+  const Glyph& glyph(uint32_t codePoint, int pixelSize);
+  GLuint texture() const { return m_texture; }
+
+ private:
+  void clear();
+  Glyph rasterise(uint32_t codePoint, int pixelSize);
+
+  const Font& m_font;
+  GLuint m_texture = 0;
+  std::unordered_map<uint64_t, Glyph> m_glyphs;
+  std::vector<unsigned char> m_bitmap;  // scratch for one glyph
+  int m_shelfX = 0, m_shelfY = 0, m_shelfHeight = 0;
+  bool m_full = false;
+  Glyph m_missing;
+};
+
+}  // namespace platform::gl

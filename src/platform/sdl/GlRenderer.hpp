@@ -1,0 +1,102 @@
+// One frame of the window, start to finish: every enabled camera in
+// ascending depth into an offscreen target, each within its viewport and
+// cleared as it asks, its image effects after it, the canvases after their
+// camera (or after all of them), and finally a copy to the window.
+//
+// Targets: the scene is drawn multisampled when the driver allows it, then
+// resolved into the frame image. The frame image outlives the present, so a
+// screenshot taken between frames reads exactly what was shown.
+//
+// Image effects: after a camera with enabled ImageEffect components has
+// drawn, its region is copied into an image, and each effect draws from one
+// image into the next (two images taking turns), the last one back into the
+// camera's region. RenderImage ids: kScreenImage is the camera's region of
+// the frame; 2 and 3 are the two images; all report the region's size.
+// ImageEffect materials draw with a lens-and-ripple refraction scaled by their
+// float "_Strength" (0 copies the image unchanged) and centred on the floats
+// "_CenterX"/"_CenterY" (viewport fractions, 0.5 by default), tinted by
+// "_Color"; every pass draws the same refraction. Other materials copy the
+// image tinted by "_Color".
+#pragma once
+
+#include "platform/ImageEffect.hpp"
+#include "platform/Math.hpp"
+#include "platform/sdl/Font.hpp"
+#include "platform/sdl/GlUtil.hpp"
+#include "platform/sdl/GpuCache.hpp"
+#include "platform/sdl/UiRenderer.hpp"
+#include "platform/sdl/WorldRenderer.hpp"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+class Application;
+class Camera;
+}  // namespace platform
+
+namespace platform::gl {
+
+class GlRenderer {
+ public:
+  static constexpr uint64_t kScreenImage = 1;
+
+  GlRenderer();
+  ~GlRenderer();
+  GlRenderer(const GlRenderer&) = delete;
+  GlRenderer& operator=(const GlRenderer&) = delete;
+
+  // Needs a current OpenGL 3.3 context; false with the reason.
+  bool init(const std::string& fontPath, glm::ivec2 drawableSize, std::string& error);
+  // Draws the frame and copies it to the window's back buffer (the caller swaps).
+  // `pixelRatio`: drawable pixels per window unit.
+  void render(Application& app, glm::ivec2 drawableSize, float pixelRatio);
+  // The last frame drawn, as RGB rows from the top; false before the first.
+  bool readFrame(std::vector<uint8_t>& rgb, glm::ivec2& size) const;
+  bool supportsImageEffects() const { return m_effectsSupported; }
+
+ private:
+  struct Target {
+    GLuint framebuffer = 0;
+    GLuint color = 0;  // texture, or renderbuffer when multisampled
+    GLuint depth = 0;  // renderbuffer
+    bool multisampled = false;
+  };
+
+  class EffectContext;
+
+  bool makeTargets(glm::ivec2 size);
+  void releaseTargets();
+  static bool makeTarget(Target& target, glm::ivec2 size, int samples, bool withDepth);
+  static void releaseTarget(Target& target);
+  void drawCamera(Application& app, const Camera& camera);
+  void runEffects(const Application& app, const Camera& camera, const glm::ivec4& viewport);
+  void drawEffectPass(const Material& material, uint64_t source, uint64_t target, const glm::ivec4& viewport,
+                      float time);
+  const Target* imageTarget(uint64_t id) const;
+
+  std::unique_ptr<Font> m_font;
+  std::unique_ptr<GpuCache> m_cache;
+  std::unique_ptr<WorldRenderer> m_world;
+  std::unique_ptr<UiRenderer> m_ui;
+  Program m_refraction;
+  GLint m_uMainTex = -1, m_uSourceRect = -1, m_uTint = -1, m_uStrength = -1, m_uCenter = -1, m_uAspect = -1,
+        m_uTime = -1;
+  GLuint m_emptyVao = 0;
+
+  glm::ivec2 m_size{0};
+  int m_samples = 1;
+  Target m_scene;    // drawn into (multisampled when m_samples > 1)
+  Target m_frame;    // the resolved frame; the same as m_scene without multisampling
+  Target m_effectImages[2];
+  bool m_effectsSupported = false;
+  bool m_hasFrame = false;
+  int64_t m_frameCount = 0;
+
+  std::vector<const Camera*> m_cameras;
+  std::vector<ImageEffect*> m_effects;
+};
+
+}  // namespace platform::gl

@@ -1,0 +1,68 @@
+// Small OpenGL helpers of the window backend: shader programs built from one
+// shared header, and a vertex buffer streamed anew each time it is filled.
+//
+// Shaders are written in the subset shared by GLSL 3.30 core and GLSL ES 3.00
+// (WebGL2): explicit attribute locations, `in`/`out`, texture(), no uniform
+// blocks, no dynamic indexing of sampler arrays. Only the first lines differ,
+// so a GLES build defines ACCRETION_GLSL_HEADER as
+//   "#version 300 es\nprecision highp float;\nprecision highp int;\n".
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#ifndef ACCRETION_GLSL_HEADER
+#define ACCRETION_GLSL_HEADER "#version 330 core\n"
+#endif
+
+namespace platform::gl {
+
+// A linked program; deletes it when destroyed. Moves only.
+class Program {
+ public:
+  Program() = default;
+  ~Program();
+  Program(Program&& other) noexcept;
+  Program& operator=(Program&& other) noexcept;
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  // Compiles both stages with `defines` (e.g. "#define LIT\n") after the
+  // shared header and links them; false with the compiler's log in `error`.
+  bool build(std::string_view name, std::string_view defines, std::string_view vertexSource,
+             std::string_view fragmentSource, std::string& error);
+  GLuint id() const { return m_id; }
+  GLint uniform(const char* name) const { return glGetUniformLocation(m_id, name); }
+  void use() const { glUseProgram(m_id); }
+
+ private:
+  GLuint m_id = 0;
+};
+
+// One GL buffer whose whole contents are replaced by each upload. The storage
+// is orphaned first, so a driver still reading the previous contents never
+// stalls the upload; it only grows (doubling), so steady frames allocate nothing.
+class StreamBuffer {
+ public:
+  explicit StreamBuffer(GLenum target = GL_ARRAY_BUFFER) : m_target(target) {}
+  ~StreamBuffer();
+  StreamBuffer(const StreamBuffer&) = delete;
+  StreamBuffer& operator=(const StreamBuffer&) = delete;
+
+  // Starts a fill of `bytes` in total (binds the buffer).
+  void begin(size_t bytes);
+  // Copies `bytes` at `offset` of the current fill.
+  void write(size_t offset, const void* data, size_t bytes);
+  GLuint id() const { return m_id; }
+  void bind() const { glBindBuffer(m_target, m_id); }
+
+ private:
+  GLenum m_target;
+  GLuint m_id = 0;
+  size_t m_capacity = 0;
+};
+
+}  // namespace platform::gl

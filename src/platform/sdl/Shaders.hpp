@@ -1,0 +1,274 @@
+// GLSL sources of the window backend, in the subset shared by GLSL 3.30 core
+// and GLSL ES 3.00 (see GlUtil.hpp for the header put in front of each).
+//
+// Colour: textures and colours are display (sRGB-like) values. Lighting
+// converts them to linear light, adds the lights up there, and converts back,
+// so falloffs and terminators look natural; blending happens on display
+// values, as interfaces are designed for.
+#pragma once
+
+#include <string_view>
+
+namespace platform::gl::shaders {
+
+// Shared by every fragment stage that lights or converts colours.
+inline constexpr std::string_view kColorFunctions = R"(
+vec3 toLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
+vec3 toDisplay(vec3 c) { return pow(max(c, vec3(0.0)), vec3(1.0 / 2.2)); }
+)";
+
+// Meshes, one instance per object: the world matrix, its normal matrix, the
+// colour and a glow colour (rim of atmospheres) arrive per instance.
+inline constexpr std::string_view kMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+layout(location = 7) in vec3 aNormalMatrix0;
+layout(location = 8) in vec3 aNormalMatrix1;
+layout(location = 9) in vec3 aNormalMatrix2;
+layout(location = 10) in vec4 aColor;
+layout(location = 11) in vec4 aGlow;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vGlow;
+void main() {
+  vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  vNormal = mat3(aNormalMatrix0, aNormalMatrix1, aNormalMatrix2) * aNormal;
+  vUv = aUv;
+  vColor = aColor;
+  vGlow = aGlow;
+  gl_Position = uViewProjection * world;
+}
+)";
+
+// One source for every mesh look, chosen by defines: UNLIT (emissive),
+// ATMOSPHERE (lit plus a fresnel rim of vGlow's colour, vGlow.a its power),
+// or neither (lit; also the transparent look, which keeps the texture's
+// alpha). WRAP lets light reach past the terminator: 0 for solid surfaces,
+// more for thin translucent ones (cloud shells, rings seen edge-on to their
+// star), which scatter it. Back faces (of two-sided transparent meshes) are
+// lit from their own side.
+inline constexpr std::string_view kMeshFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vGlow;
+uniform sampler2D uMainTex;
+uniform int uLightCount;
+uniform vec4 uLightPosition[8];  // xyz, range
+uniform vec3 uLightColor[8];     // linear, times the intensity
+uniform vec3 uAmbient;
+uniform vec4 uView;              // camera position (w = 1) or its forward direction (w = 0)
+layout(location = 0) out vec4 fragColor;
+
+vec3 lightAt(vec3 n) {
+  vec3 sum = uAmbient;
+  for (int i = 0; i < 8; ++i) {
+    if (i >= uLightCount) break;
+    vec3 toLight = uLightPosition[i].xyz - vWorld;
+    float distance = length(toLight);
+    float x = distance / uLightPosition[i].w;
+    // Smooth to zero at the range, with most of the light kept near the source.
+    float falloff = clamp(1.0 - x * x, 0.0, 1.0);
+    falloff = falloff * falloff / (1.0 + 3.0 * x * x);
+    float facing = max((dot(n, toLight / max(distance, 1e-4)) + WRAP) / (1.0 + WRAP), 0.0);
+    sum += uLightColor[i] * falloff * facing;
+  }
+  return sum;
+}
+
+void main() {
+  vec4 base = texture(uMainTex, vUv) * vColor;
+#ifdef UNLIT
+  fragColor = base;
+#else
+  vec3 n = normalize(vNormal);
+  if (!gl_FrontFacing) n = -n;
+  vec3 light = lightAt(n);
+  vec3 color = toLinear(base.rgb) * light;
+#ifdef ATMOSPHERE
+  vec3 toEye = uView.w > 0.5 ? normalize(uView.xyz - vWorld) : -uView.xyz;
+  float rim = pow(1.0 - max(dot(n, toEye), 0.0), vGlow.a);
+  // The day side's limb glows most; the night side keeps a faint ring.
+  float daylight = clamp(dot(light, vec3(0.3333)), 0.0, 1.0);
+  color += toLinear(vGlow.rgb) * (rim * (0.2 + 0.8 * daylight));
+#endif
+  fragColor = vec4(toDisplay(color), base.a);
+#endif
+}
+)";
+
+// Glows around luminous bodies: camera-facing quads, added to what is there.
+inline constexpr std::string_view kHaloVertex = R"(
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 aCenterRadius;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProjection;
+uniform vec3 uRight;
+uniform vec3 uUp;
+out vec2 vCorner;
+out vec4 vColor;
+void main() {
+  vec3 world = aCenterRadius.xyz + (uRight * aCorner.x + uUp * aCorner.y) * aCenterRadius.w;
+  vCorner = aCorner;
+  vColor = aColor;
+  gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)";
+
+inline constexpr std::string_view kHaloFragment = R"(
+in vec2 vCorner;
+in vec4 vColor;
+layout(location = 0) out vec4 fragColor;
+void main() {
+  float r = length(vCorner);
+  float t = max(1.0 - r, 0.0);
+  // A wide soft skirt plus a tighter corona near the body's edge (r = 0.25).
+  float glow = 0.9 * pow(t, 2.2) + 0.5 * exp(-r * r * 20.0);
+  fragColor = vec4(vColor.rgb * (glow * vColor.a), 1.0);
+}
+)";
+
+// Particles: camera-facing quads, turned about the view axis.
+inline constexpr std::string_view kParticleVertex = R"(
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 aPositionSize;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aRotation;
+uniform mat4 uViewProjection;
+uniform vec3 uRight;
+uniform vec3 uUp;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  float angle = radians(aRotation);
+  float c = cos(angle);
+  float s = sin(angle);
+  vec2 corner = vec2(c * aCorner.x - s * aCorner.y, s * aCorner.x + c * aCorner.y) * (0.5 * aPositionSize.w);
+  vec3 world = aPositionSize.xyz + uRight * corner.x + uUp * corner.y;
+  vUv = aCorner * 0.5 + 0.5;
+  vColor = aColor;
+  gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)";
+
+inline constexpr std::string_view kParticleFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uMainTex;
+uniform vec4 uTint;
+layout(location = 0) out vec4 fragColor;
+void main() { fragColor = texture(uMainTex, vUv) * vColor * uTint; }
+)";
+
+// Warp grid lines: point colours times the grid's tint.
+inline constexpr std::string_view kGridVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+uniform mat4 uViewProjection;
+uniform vec4 uTint;
+out vec4 vColor;
+void main() {
+  vColor = aColor * uTint;
+  gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+inline constexpr std::string_view kGridFragment = R"(
+in vec4 vColor;
+layout(location = 0) out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
+// Interface quads in screen pixels. Mode 0 is a plain colour, 1 a glyph
+// (coverage from the atlas), 2..4 an image from one of three texture slots,
+// so that text and up to three images share one draw.
+inline constexpr std::string_view kUiVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in int aMode;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+flat out int vMode;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  vMode = aMode;
+  gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr std::string_view kUiFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+flat in int vMode;
+uniform sampler2D uAtlas;
+uniform sampler2D uImage0;
+uniform sampler2D uImage1;
+uniform sampler2D uImage2;
+layout(location = 0) out vec4 fragColor;
+void main() {
+  vec4 c = vColor;
+  if (vMode == 1) {
+    c.a *= texture(uAtlas, vUv).r;
+  } else if (vMode == 2) {
+    c *= texture(uImage0, vUv);
+  } else if (vMode == 3) {
+    c *= texture(uImage1, vUv);
+  } else if (vMode == 4) {
+    c *= texture(uImage2, vUv);
+  }
+  fragColor = c;
+}
+)";
+
+// Full-screen passes: one triangle that covers the viewport, no vertex data.
+inline constexpr std::string_view kFullScreenVertex = R"(
+out vec2 vUv;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  vUv = p;
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// The image-effect look: a lens that magnifies towards `uCenter` and a faint
+// travelling ripple around it, both scaled by uStrength, which is about the
+// largest displacement in viewport heights (0 copies the image unchanged).
+// uSourceRect maps the viewport to the source's region.
+inline constexpr std::string_view kRefractionFragment = R"(
+in vec2 vUv;
+uniform sampler2D uMainTex;
+uniform vec4 uSourceRect;  // offset and size in the source's uv
+uniform vec4 uTint;
+uniform float uStrength;
+uniform vec2 uCenter;
+uniform float uAspect;
+uniform float uTime;
+layout(location = 0) out vec4 fragColor;
+void main() {
+  vec2 d = vUv - uCenter;
+  d.x *= uAspect;
+  float r = length(d);
+  vec2 direction = r > 1e-5 ? d / r : vec2(0.0);
+  float lens = exp(-r * r * 6.0) * r * 3.5;  // peaks near 0.6 at r = 0.29
+  float ripple = sin(r * 48.0 - uTime * 3.0) * exp(-r * 4.0) * 0.15;
+  vec2 offset = direction * ((ripple - lens) * uStrength);
+  offset.x /= uAspect;
+  vec2 uv = clamp(vUv + offset, 0.0, 1.0);
+  fragColor = texture(uMainTex, uSourceRect.xy + uv * uSourceRect.zw) * uTint;
+}
+)";
+
+}  // namespace platform::gl::shaders

@@ -1,0 +1,311 @@
+// Interface quads: layout, images, text, clipping, batching and drawing.
+#include "platform/sdl/UiRenderer.hpp"
+
+#include "platform/Application.hpp"
+#include "platform/Camera.hpp"
+#include "platform/Image.hpp"
+#include "platform/RectTransform.hpp"
+#include "platform/Text.hpp"
+#include "platform/UiAlignment.hpp"
+#include "platform/sdl/Shaders.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+namespace platform::gl {
+
+namespace {
+
+constexpr int32_t kModeColor = 0;
+constexpr int32_t kModeGlyph = 1;
+constexpr int32_t kModeFirstImage = 2;
+
+uint32_t packColor(Color c) {
+  const auto channel = [](float v) { return static_cast<uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+  return channel(c.r) | (channel(c.g) << 8) | (channel(c.b) << 16) | (channel(c.a) << 24);
+}
+
+const void* byteOffset(size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+
+}  // namespace
+
+UiRenderer::UiRenderer(GpuCache& cache, const Font& font) : m_cache(cache), m_font(font), m_atlas(font) {
+  Text::setMeasure([&font](std::string_view text, float size) { return font.measure(text, size); });
+  // Layouts made with the default measure are stale now.
+  RectTransform::markLayoutChanged();
+}
+
+UiRenderer::~UiRenderer() {
+  Text::setMeasure({});
+  RectTransform::markLayoutChanged();
+  glDeleteVertexArrays(1, &m_vao);
+  glDeleteBuffers(1, &m_indexBuffer);
+}
+
+bool UiRenderer::init(std::string& error) {
+  if (!m_program.build("ui", "", shaders::kUiVertex, shaders::kUiFragment, error)) return false;
+  m_screenUniform = m_program.uniform("uScreen");
+  m_program.use();
+  glUniform1i(m_program.uniform("uAtlas"), 0);
+  glUniform1i(m_program.uniform("uImage0"), 1);
+  glUniform1i(m_program.uniform("uImage1"), 2);
+  glUniform1i(m_program.uniform("uImage2"), 3);
+  glGenVertexArrays(1, &m_vao);
+  glBindVertexArray(m_vao);
+  for (GLuint location = 0; location < 4; ++location) glEnableVertexAttribArray(location);
+  glGenBuffers(1, &m_indexBuffer);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indexBuffer);
+  glBindVertexArray(0);
+  return true;
+}
+
+void UiRenderer::prepare(Application& app, glm::ivec2 screen, std::span<const Camera* const> drawnCameras) {
+  m_screen = screen;
+  m_atlas.beginFrame();
+  m_vertices.clear();
+  m_batches.clear();
+  m_canvasDraws.clear();
+  canvasesTopFirst(app, m_canvases);
+  // Bottom first: the reverse of the hit-test order.
+  for (auto it = m_canvases.rbegin(); it != m_canvases.rend(); ++it) {
+    Canvas& canvas = **it;
+    canvas.updateLayout();
+    canvas.collectDrawItems(m_items);
+    if (m_items.empty()) continue;
+    const Camera* anchor = canvas.camera.get();
+    if (anchor && std::find(drawnCameras.begin(), drawnCameras.end(), anchor) == drawnCameras.end()) anchor = nullptr;
+    CanvasDraw draw;
+    draw.after = anchor;
+    draw.firstBatch = static_cast<uint32_t>(m_batches.size());
+    m_batches.push_back({static_cast<uint32_t>(m_vertices.size() / 4), 0, {}, 0});
+    for (const UiDrawItem& item : m_items) {
+      if (const auto* image = dynamic_cast<const Image*>(item.graphic)) {
+        addImage(*image, item);
+      } else if (const auto* text = dynamic_cast<const Text*>(item.graphic)) {
+        addText(*text, item);
+      }
+    }
+    draw.batchCount = static_cast<uint32_t>(m_batches.size()) - draw.firstBatch;
+    m_canvasDraws.push_back(draw);
+  }
+  const size_t quads = m_vertices.size() / 4;
+  if (quads == 0) return;
+  glBindVertexArray(m_vao);
+  if (quads > m_indexQuads) {
+    size_t capacity = std::max<size_t>(m_indexQuads * 2, 1024);
+    while (capacity < quads) capacity *= 2;
+    m_indices.resize(capacity * 6);
+    for (size_t q = 0; q < capacity; ++q) {
+      const auto v = static_cast<uint32_t>(q * 4);
+      const uint32_t quad[6] = {v, v + 1, v + 2, v, v + 2, v + 3};
+      std::copy(quad, quad + 6, m_indices.begin() + static_cast<std::ptrdiff_t>(q * 6));
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_indices.size() * sizeof(uint32_t)),
+                 m_indices.data(), GL_STATIC_DRAW);
+    m_indexQuads = capacity;
+  }
+  m_vertexBuffer.begin(m_vertices.size() * sizeof(Vertex));
+  m_vertexBuffer.write(0, m_vertices.data(), m_vertices.size() * sizeof(Vertex));
+  constexpr GLsizei stride = sizeof(Vertex);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, byteOffset(offsetof(Vertex, position)));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, byteOffset(offsetof(Vertex, uv)));
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, byteOffset(offsetof(Vertex, color)));
+  glVertexAttribIPointer(3, 1, GL_INT, stride, byteOffset(offsetof(Vertex, mode)));
+  glBindVertexArray(0);
+}
+
+void UiRenderer::draw(const Camera* camera) {
+  bool stateSet = false;
+  for (const CanvasDraw& canvas : m_canvasDraws) {
+    if (canvas.after != camera) continue;
+    if (!stateSet) {
+      glDisable(GL_DEPTH_TEST);
+      glDisable(GL_CULL_FACE);
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+      glViewport(0, 0, m_screen.x, m_screen.y);
+      glDisable(GL_SCISSOR_TEST);
+      m_program.use();
+      glUniform2f(m_screenUniform, static_cast<float>(m_screen.x), static_cast<float>(m_screen.y));
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, m_atlas.texture());
+      glBindVertexArray(m_vao);
+      stateSet = true;
+    }
+    for (uint32_t b = canvas.firstBatch; b < canvas.firstBatch + canvas.batchCount; ++b) {
+      const Batch& batch = m_batches[b];
+      if (batch.quadCount == 0) continue;
+      for (int slot = 0; slot < batch.imageCount; ++slot) {
+        glActiveTexture(GL_TEXTURE1 + static_cast<GLenum>(slot));
+        glBindTexture(GL_TEXTURE_2D, batch.images[slot]);
+      }
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.quadCount * 6), GL_UNSIGNED_INT,
+                     byteOffset(batch.firstQuad * 6 * sizeof(uint32_t)));
+    }
+  }
+  if (stateSet) {
+    glActiveTexture(GL_TEXTURE0);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+  }
+}
+
+int32_t UiRenderer::imageMode(GLuint texture) {
+  Batch& batch = m_batches.back();
+  for (int slot = 0; slot < batch.imageCount; ++slot) {
+    if (batch.images[slot] == texture) return kModeFirstImage + slot;
+  }
+  if (batch.imageCount == 3) {
+    m_batches.push_back({static_cast<uint32_t>(m_vertices.size() / 4), 0, {}, 0});
+  }
+  Batch& open = m_batches.back();
+  open.images[open.imageCount] = texture;
+  return kModeFirstImage + open.imageCount++;
+}
+
+void UiRenderer::addQuad(Rect rect, Vec2 uvMin, Vec2 uvMax, uint32_t color, int32_t mode, const UiDrawItem& item) {
+  Vec2 low = rect.min();
+  Vec2 high = rect.max();
+  if (item.clipped) {
+    // Clip the corners and move the texture coordinates with them.
+    const Vec2 clipLow = glm::max(low, item.clip.min());
+    const Vec2 clipHigh = glm::min(high, item.clip.max());
+    if (clipLow.x >= clipHigh.x || clipLow.y >= clipHigh.y) return;
+    const Vec2 size = high - low;
+    const Vec2 uvSize = uvMax - uvMin;
+    const Vec2 newMin = uvMin + (clipLow - low) / size * uvSize;
+    const Vec2 newMax = uvMin + (clipHigh - low) / size * uvSize;
+    low = clipLow;
+    high = clipHigh;
+    uvMin = newMin;
+    uvMax = newMax;
+  }
+  if (low.x >= high.x || low.y >= high.y) return;
+  m_vertices.push_back({{low.x, low.y}, {uvMin.x, uvMin.y}, color, mode});
+  m_vertices.push_back({{high.x, low.y}, {uvMax.x, uvMin.y}, color, mode});
+  m_vertices.push_back({{high.x, high.y}, {uvMax.x, uvMax.y}, color, mode});
+  m_vertices.push_back({{low.x, high.y}, {uvMin.x, uvMax.y}, color, mode});
+  ++m_batches.back().quadCount;
+}
+
+void UiRenderer::addImage(const Image& image, const UiDrawItem& item) {
+  const uint32_t color = packColor(item.color);
+  const Rect rect = image.drawRect(item.rect);
+  if (!image.texture || image.texture->width <= 0 || image.texture->height <= 0) {
+    addQuad(rect, {0, 0}, {1, 1}, color, kModeColor, item);
+    return;
+  }
+  const int32_t mode = imageMode(m_cache.texture(image.texture).id);
+  if (image.type != ImageType::Sliced) {
+    addQuad(rect, {0, 0}, {1, 1}, color, mode, item);
+    return;
+  }
+  // Nine slices: borders keep their size in pixels (shrunk together when the
+  // rectangle is smaller than both borders), the middle stretches.
+  const Vec2 texture(static_cast<float>(image.texture->width), static_cast<float>(image.texture->height));
+  Vec4 border = image.border * Vec4(item.pixelsPerUnit.x, item.pixelsPerUnit.y, item.pixelsPerUnit.x, item.pixelsPerUnit.y);
+  const float fitX = border.x + border.z > rect.width ? rect.width / (border.x + border.z) : 1.0f;
+  const float fitY = border.y + border.w > rect.height ? rect.height / (border.y + border.w) : 1.0f;
+  border *= Vec4(fitX, fitY, fitX, fitY);
+  const float xs[4] = {rect.x, rect.x + border.x, rect.x + rect.width - border.z, rect.x + rect.width};
+  const float ys[4] = {rect.y, rect.y + border.y, rect.y + rect.height - border.w, rect.y + rect.height};
+  const float us[4] = {0.0f, image.border.x / texture.x, 1.0f - image.border.z / texture.x, 1.0f};
+  const float vs[4] = {0.0f, image.border.y / texture.y, 1.0f - image.border.w / texture.y, 1.0f};
+  for (int row = 0; row < 3; ++row) {
+    for (int column = 0; column < 3; ++column) {
+      const Rect slice{xs[column], ys[row], xs[column + 1] - xs[column], ys[row + 1] - ys[row]};
+      addQuad(slice, {us[column], vs[row]}, {us[column + 1], vs[row + 1]}, color, mode, item);
+    }
+  }
+}
+
+void UiRenderer::wrapLines(const Text& text, float width) {
+  m_lines.clear();
+  const std::string_view all = text.text();
+  const float space = Text::measure(" ", text.fontSize());
+  size_t start = 0;
+  while (true) {
+    const size_t newline = all.find('\n', start);
+    const size_t lineEnd = newline == std::string_view::npos ? all.size() : newline;
+    if (!text.wrap()) {
+      m_lines.push_back({start, lineEnd});
+    } else {
+      // The greedy fill of Text::lineCount, remembering where each line starts and ends.
+      float used = -1.0f;
+      Line line{start, start};
+      size_t word = start;
+      while (word <= lineEnd) {
+        const size_t wordEnd = std::min(all.find(' ', word), lineEnd);
+        const std::string_view piece = all.substr(word, wordEnd - word);
+        const size_t wordStart = word;
+        word = wordEnd + 1;
+        if (piece.empty()) continue;
+        const float wordWidth = Text::measure(piece, text.fontSize());
+        if (used < 0.0f) {
+          used = wordWidth;
+          line = {wordStart, wordEnd};
+        } else if (used + space + wordWidth <= width) {
+          used += space + wordWidth;
+          line.end = wordEnd;
+        } else {
+          m_lines.push_back(line);
+          used = wordWidth;
+          line = {wordStart, wordEnd};
+        }
+      }
+      m_lines.push_back(line);
+    }
+    if (newline == std::string_view::npos) break;
+    start = newline + 1;
+  }
+}
+
+void UiRenderer::addText(const Text& text, const UiDrawItem& item) {
+  const float pixelSize = text.fontSize() * item.pixelsPerUnit.y;
+  if (text.text().empty() || pixelSize < 1.0f || item.pixelsPerUnit.x <= 0.0f) return;
+  const int rasterSize = static_cast<int>(std::lround(pixelSize));
+  wrapLines(text, item.rect.width / item.pixelsPerUnit.x);
+  const uint32_t color = packColor(item.color);
+  const Rect& rect = item.rect;
+  const Vec2 fraction = alignmentFraction(text.alignment);
+  const float lineHeight = text.fontSize() * Text::kLineSpacing * item.pixelsPerUnit.y;
+  const float blockHeight = lineHeight * static_cast<float>(m_lines.size());
+  const float top = rect.y + rect.height - (rect.height - blockHeight) * fraction.y;
+  // The glyph box (ascent to descent) sits in the middle of each line.
+  const float glyphHeight = (m_font.ascent() - m_font.descent()) * pixelSize;
+  const float baselineFromTop = (lineHeight - glyphHeight) * 0.5f + m_font.ascent() * pixelSize;
+  const std::string_view all = text.text();
+  constexpr float texel = 1.0f / static_cast<float>(GlyphAtlas::kSize);
+  for (size_t k = 0; k < m_lines.size(); ++k) {
+    const std::string_view line = all.substr(m_lines[k].begin, m_lines[k].end - m_lines[k].begin);
+    if (line.empty()) continue;
+    const float width = m_font.measure(line, pixelSize);
+    float pen = std::round(rect.x + (rect.width - width) * fraction.x);
+    const float baseline = std::round(top - static_cast<float>(k) * lineHeight - baselineFromTop);
+    size_t offset = 0;
+    uint32_t code = nextCodePoint(line, offset);
+    while (true) {
+      const bool last = offset >= line.size();
+      const uint32_t next = last ? 0 : nextCodePoint(line, offset);
+      const Glyph& glyph = m_atlas.glyph(code, rasterSize);
+      if (glyph.drawable) {
+        const float x = std::round(pen) + static_cast<float>(glyph.left);
+        const float yTop = baseline - static_cast<float>(glyph.top);
+        const float yBottom = yTop - static_cast<float>(glyph.height);
+        const Rect quad{x, yBottom, static_cast<float>(glyph.width), static_cast<float>(glyph.height)};
+        // Atlas rows run down from the glyph's top.
+        const Vec2 uvTopLeft{static_cast<float>(glyph.atlasX) * texel, static_cast<float>(glyph.atlasY) * texel};
+        const Vec2 uvBottomRight{static_cast<float>(glyph.atlasX + glyph.width) * texel,
+                                 static_cast<float>(glyph.atlasY + glyph.height) * texel};
+        addQuad(quad, {uvTopLeft.x, uvBottomRight.y}, {uvBottomRight.x, uvTopLeft.y}, color, kModeGlyph, item);
+      }
+      pen += m_font.advance(code, next, pixelSize);
+      if (last) break;
+      code = next;
+    }
+  }
+}
+
+}  // namespace platform::gl
