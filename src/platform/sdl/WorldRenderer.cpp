@@ -32,7 +32,7 @@ namespace {
 constexpr int kMaxLights = 8;
 constexpr float kHaloScale = 4.0f;  // glow radius in body radii
 constexpr Color kFallbackColor{0.95f, 0.25f, 0.85f, 1.0f};
-constexpr Vec3 kAmbient{0.018f};    // linear: night sides stay just readable
+constexpr Vec3 kAmbient{0.04f};     // linear: night sides and starless planets stay readable
 constexpr int kGlowTextureSize = 64;
 
 float luminance(Vec3 c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
