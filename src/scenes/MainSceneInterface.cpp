@@ -323,9 +323,9 @@ void buildSettings(ui::Kit& kit, platform::Image& popup, InterfaceParts& parts) 
   settings.cleanTog = kit.toggle("cleanTog", root, row(244), "Remove bodies beyond the maximum");
   auto& modes = kit.element("cleanGroup", root, row(290));
   settings.cleanGroup = modes.gameObject().addComponent<platform::ToggleGroup>();
-  settings.smallerTog = kit.toggle("smallerTog", &modes.transform(), {{0, 0}, {0, 1}, {0, 0.5f}, {24, 0}, {150, 0}}, "Lightest");
-  settings.firstTog = kit.toggle("firstTog", &modes.transform(), {{0, 0}, {0, 1}, {0, 0.5f}, {184, 0}, {150, 0}}, "Oldest");
-  settings.lastTog = kit.toggle("lastTog", &modes.transform(), {{0, 0}, {0, 1}, {0, 0.5f}, {344, 0}, {150, 0}}, "Newest");
+  settings.smallerTog = kit.toggle("smallerTog", &modes.transform(), {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {24, 0}, {150, 40}}, "Lightest");
+  settings.firstTog = kit.toggle("firstTog", &modes.transform(), {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {184, 0}, {150, 40}}, "Oldest");
+  settings.lastTog = kit.toggle("lastTog", &modes.transform(), {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {344, 0}, {150, 40}}, "Newest");
   settings.gridTog = kit.toggle("gridTog", root, row(340), "Background grid");
   settings.trailTog = kit.toggle("trailTog", root, row(384), "Trail of the followed body");
   // The controls start as the switches do (grid and trail on, clean-up off),
@@ -455,7 +455,7 @@ InterfaceParts buildInterface(platform::Scene& scene, const SceneAssets&, platfo
   parts.leftArrow = &parts.selectPreviousObject->gameObject();
 
   // Popups.
-  platform::Image& settings = kit.panel("settingsPopUp", root, ui::centre({0, 0}, {560, 440}), ui::colors::kPanelLight);
+  platform::Image& settings = kit.panel("settingsPopUp", root, ui::centre({0, 0}, {560, 440}), ui::colors::kPopup);
   animate(settings.gameObject(), {{0.0f, 0.0f}, true, 0.92f, 0.2f});
   kit.label("settingsTitle", &settings.transform(), {{0, 1}, {1, 1}, {0.5f, 1}, {0, -12}, {-24, 34}}, "Settings", 24.0f);
   buildSettings(kit, settings, parts);
@@ -465,7 +465,7 @@ InterfaceParts buildInterface(platform::Scene& scene, const SceneAssets&, platfo
   parts.settingsPanels->disableOnClose = true;
   settings.gameObject().setActive(false);
 
-  platform::Image& about = kit.panel("aboutPopUp", root, ui::centre({0, 0}, {600, 420}), ui::colors::kPanelLight);
+  platform::Image& about = kit.panel("aboutPopUp", root, ui::centre({0, 0}, {600, 420}), ui::colors::kPopup);
   platform::Transform* aboutRoot = &about.transform();
   kit.label("aboutTitle", aboutRoot, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -12}, {-24, 34}}, "Accretion", 26.0f);
   platform::Text& help = kit.label(

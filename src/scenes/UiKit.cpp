@@ -124,7 +124,7 @@ platform::Slider& Kit::slider(const std::string& name, platform::Transform* pare
   platform::Image& track =
       panel(name + "Track", &rect.transform(), vertical ? Place{{0.5f, 0}, {0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {12, 0}}
                                                          : Place{{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 12}},
-            colors::kPanelLight);
+            colors::kTrack);
   track.raycastTarget = true;
   platform::Image& fillImage = panel(name + "Fill", &track.transform(), fill(), colors::kAccent);
   fillImage.raycastTarget = false;

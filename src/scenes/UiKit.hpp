@@ -24,7 +24,9 @@ namespace accretion::ui {
 // The interface's palette.
 namespace colors {
 inline constexpr platform::Color kPanel{0.06f, 0.08f, 0.14f, 0.82f};
-inline constexpr platform::Color kPanelLight{0.14f, 0.18f, 0.28f, 0.92f};
+// Popups hide what is under them: text behind a translucent popup reads as clutter.
+inline constexpr platform::Color kPopup{0.12f, 0.15f, 0.24f, 0.985f};
+inline constexpr platform::Color kTrack{0.26f, 0.31f, 0.45f, 0.95f};
 inline constexpr platform::Color kButton{0.18f, 0.23f, 0.36f, 0.95f};
 inline constexpr platform::Color kAccent{0.36f, 0.62f, 1.0f, 1.0f};
 inline constexpr platform::Color kText{0.92f, 0.95f, 1.0f, 1.0f};
@@ -69,7 +71,8 @@ class Kit {
   // A button with a square icon texture and a caption under it.
   platform::Button& iconButton(const std::string& name, platform::Transform* parent, const Place& place,
                                platform::TexturePtr icon, const std::string& caption, platform::Color tint = {1, 1, 1, 1});
-  // A switch with a check mark and a caption to its right.
+  // A switch with a check mark and a caption to its right. The place needs a
+  // fixed height (not stretched): the box is square and sized from it.
   platform::Toggle& toggle(const std::string& name, platform::Transform* parent, const Place& place,
                            const std::string& caption);
   platform::Slider& slider(const std::string& name, platform::Transform* parent, const Place& place,
