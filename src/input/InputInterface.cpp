@@ -403,23 +403,11 @@ void InputInterface::SetupDisplayInfo(platform::Transform* transform) {
   panel->ShowData(data ? data->name : std::string(), infoText(transform->gameObject()));
 }
 
-void InputInterface::SelectNextObject() {
-  GravityManager* registry = GravityManager::Instance();
-  platform::Transform* followed = FollowedObject();
-  if (!registry || registry->objects.size() < 2 || !followed) return;
-  GravityForce* current = followed->gameObject().getComponent<GravityForce>();
-  if (!current) return;
-  const auto& list = registry->objects;
-  const int count = static_cast<int>(list.size());
-  int index = -1;
-  for (int i = 0; i < count; ++i) {
-    if (list[static_cast<size_t>(i)] == current) index = i;
-  }
-  const int next = index >= count - 1 ? 0 : index + 1;
-  if (GravityForce* body = list[static_cast<size_t>(next)].get()) SelectWorld(&body->gameObject());
-}
+void InputInterface::SelectNextObject() { selectNeighbour(true); }
 
-void InputInterface::SelectPreviousObject() {
+void InputInterface::SelectPreviousObject() { selectNeighbour(false); }
+
+void InputInterface::selectNeighbour(bool forward) {
   GravityManager* registry = GravityManager::Instance();
   platform::Transform* followed = FollowedObject();
   if (!registry || registry->objects.size() < 2 || !followed) return;
@@ -431,8 +419,9 @@ void InputInterface::SelectPreviousObject() {
   for (int i = 0; i < count; ++i) {
     if (list[static_cast<size_t>(i)] == current) index = i;
   }
-  const int previous = index <= 0 ? count - 1 : index - 1;
-  if (GravityForce* body = list[static_cast<size_t>(previous)].get()) SelectWorld(&body->gameObject());
+  // Both directions wrap around the ends of the registry's list.
+  const int neighbour = forward ? (index >= count - 1 ? 0 : index + 1) : (index <= 0 ? count - 1 : index - 1);
+  if (GravityForce* body = list[static_cast<size_t>(neighbour)].get()) SelectWorld(&body->gameObject());
 }
 
 void InputInterface::DestroyFollowed() {

@@ -154,6 +154,7 @@ class InputInterface final : public SceneSingleton<InputInterface> {
   void updateSliderFromZoom();
   void updateSliderFromOrbit();
   platform::Vec3 pointerPosition() const;
+  void selectNeighbour(bool forward);
 };
 
 }  // namespace accretion

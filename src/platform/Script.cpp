@@ -122,37 +122,37 @@ std::optional<Script> parseScript(std::string_view text, const std::string& file
     };
     const auto words = splitWords(line);
     const std::string_view name = words.front();
-    const CommandSpec* spec = nullptr;
+    const CommandSpec* syntax = nullptr;
     for (const auto& candidate : kCommands) {
-      if (candidate.name == name) spec = &candidate;
+      if (candidate.name == name) syntax = &candidate;
     }
-    if (!spec) return fail("unknown command '" + std::string(name) + "'");
+    if (!syntax) return fail("unknown command '" + std::string(name) + "'");
 
     ScriptCommand command;
-    command.kind = spec->kind;
+    command.kind = syntax->kind;
     command.line = lineNumber;
     const std::string_view rest = trim(line.substr(name.size()));
-    if (spec->takesWord) {
+    if (syntax->takesWord) {
       if (rest.empty()) return fail(std::string(name) + ": missing argument");
-      if (spec->kind == ScriptCommand::Kind::Text) {
+      if (syntax->kind == ScriptCommand::Kind::Text) {
         std::string problem;
         auto typed = parseQuoted(rest, problem);
         if (!typed) return fail("text: " + problem);
         command.text = std::move(*typed);
-      } else if (spec->kind == ScriptCommand::Kind::Key) {
+      } else if (syntax->kind == ScriptCommand::Kind::Key) {
         if (words.size() != 2) return fail("key: expected one key name");
         command.key = keyFromName(words[1]);
         if (command.key == Key::None) return fail("key: unknown key '" + std::string(words[1]) + "'");
-      } else if (spec->kind == ScriptCommand::Kind::Click) {
+      } else if (syntax->kind == ScriptCommand::Kind::Click) {
         command.text = std::string(rest);
       } else {
         if (words.size() != 2) return fail(std::string(name) + ": expected one file name");
         command.text = std::string(words[1]);
       }
     } else {
-      if (static_cast<int>(words.size()) - 1 != spec->numbers) {
-        return fail(std::string(name) + ": expected " + std::to_string(spec->numbers) + " number" +
-                    (spec->numbers == 1 ? "" : "s") + ", found " + std::to_string(words.size() - 1) + " arguments");
+      if (static_cast<int>(words.size()) - 1 != syntax->numbers) {
+        return fail(std::string(name) + ": expected " + std::to_string(syntax->numbers) + " number" +
+                    (syntax->numbers == 1 ? "" : "s") + ", found " + std::to_string(words.size() - 1) + " arguments");
       }
       for (size_t i = 1; i < words.size(); ++i) {
         auto value = parseNumber(words[i]);

@@ -5,13 +5,11 @@
 #include "platform/Application.hpp"
 #include "platform/sdl/Font.hpp"
 #include "platform/sdl/SdlBackend.hpp"
+#include "support/DriverAllocations.hpp"
 #include "support/Runner.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 #include <cstdlib>
 #include <optional>
@@ -22,18 +20,6 @@ namespace platform {
 namespace {
 
 using testing::HasSubstr;
-
-// SDL and the OpenGL driver leave a few blocks behind when a window closes
-// (any SDL program does); under LeakSanitizer they are not ours to report.
-class DriverAllocations {
- public:
-#if defined(__SANITIZE_ADDRESS__)
-  DriverAllocations() { __lsan_disable(); }
-  ~DriverAllocations() { __lsan_enable(); }
-#else
-  DriverAllocations() {}
-#endif
-};
 
 // Sets (or, with nullopt, removes) environment variables for one scope.
 class ScopedEnvironment {

@@ -35,13 +35,11 @@
 #include "simulation/GravityForce.hpp"
 #include "simulation/GravityManager.hpp"
 #include "support/AllocationCounter.hpp"
+#include "support/DriverAllocations.hpp"
 #include "support/Runner.hpp"
 
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 #include <algorithm>
 #include <cmath>
@@ -82,18 +80,6 @@ struct Picture {
     }
     return all ? static_cast<float>(lit) / static_cast<float>(all) : 0.0f;
   }
-};
-
-// SDL and the OpenGL driver leave a few blocks behind when a window closes
-// (any SDL program does); under LeakSanitizer they are not ours to report.
-class DriverAllocations {
- public:
-#if defined(__SANITIZE_ADDRESS__)
-  DriverAllocations() { __lsan_disable(); }
-  ~DriverAllocations() { __lsan_enable(); }
-#else
-  DriverAllocations() {}
-#endif
 };
 
 // A window with an application over one test scene.

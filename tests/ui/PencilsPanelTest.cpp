@@ -76,6 +76,14 @@ SelectableButton& makeButton(Scene& scene, const std::string& name, platform::Tr
   return button;
 }
 
+// The palette's strips, each with its buttons in order.
+const std::pair<Group, const std::vector<Member>*> kGroups[] = {
+    {&PencilsPanel::mainScroll, &kMain},
+    {&PencilsPanel::starsScroll, &kStars},
+    {&PencilsPanel::preconfsScroll, &kPresets},
+    {&PencilsPanel::solarSystemScroll, &kSolar},
+};
+
 // The registry makes no start-up system (no room for one); clean-up is off,
 // so nothing is made to make room either.
 void buildPalette(Scene& scene) {
@@ -84,13 +92,7 @@ void buildPalette(Scene& scene) {
   scene.createObject("inputInterface").addComponent<InputInterface>();
   SceneObject& root = platform::RectTransform::create(scene, "pencilsPanel").gameObject();
   auto& panel = root.addComponent<PencilsPanel>();
-  const std::pair<Group, const std::vector<Member>*> groups[] = {
-      {&PencilsPanel::mainScroll, &kMain},
-      {&PencilsPanel::starsScroll, &kStars},
-      {&PencilsPanel::preconfsScroll, &kPresets},
-      {&PencilsPanel::solarSystemScroll, &kSolar},
-  };
-  for (const auto& [group, members] : groups) {
+  for (const auto& [group, members] : kGroups) {
     SceneObject& strip = platform::RectTransform::create(scene, members->front().name + std::string("Strip"), &root.transform()).gameObject();
     panel.*group = &strip.addComponent<ScrollButtons>();
     for (const Member& member : *members) panel.*(member.field) = &makeButton(scene, member.name, &strip.transform());
@@ -140,13 +142,7 @@ TEST(PencilsPanelTest, StartsWithTheRockyPlanetChosenMarkedAndReported) {
   EXPECT_EQ(palette.panel.currentMenuLevel, 0);
 
   // Each group lists its buttons in the palette's order, at its level.
-  const std::pair<Group, const std::vector<Member>*> groups[] = {
-      {&PencilsPanel::mainScroll, &kMain},
-      {&PencilsPanel::starsScroll, &kStars},
-      {&PencilsPanel::preconfsScroll, &kPresets},
-      {&PencilsPanel::solarSystemScroll, &kSolar},
-  };
-  for (const auto& [group, members] : groups) {
+  for (const auto& [group, members] : kGroups) {
     const ScrollButtons& strip = *(palette.panel.*group);
     ASSERT_TRUE(strip.buttons.has_value());
     ASSERT_EQ(strip.buttons->size(), members->size());
