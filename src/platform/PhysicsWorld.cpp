@@ -354,6 +354,11 @@ void PhysicsWorld::integrate(float dt) {
       // Only bodies that were given a torque need their inertia.
       if (m_torques[i] != Vec3{0.0f}) angularAcceleration += m_torques[i] * inverseInertia(i);
       Vec3 w = m_angularVelocities[i] + angularAcceleration * dt;
+      // A body that does not spin keeps its (already normalised) rotation.
+      if (w == Vec3{0.0f}) {
+        m_angularVelocities[i] = w;
+        continue;
+      }
       const float limit = m_maxAngularVelocities[i];
       const float speedSquared = glm::dot(w, w);
       if (speedSquared > limit * limit) w *= limit / std::sqrt(speedSquared);
@@ -379,7 +384,7 @@ ColliderId PhysicsWorld::addCollider(Collider collider) {
   updateBounds(collider);
   m_colliders.push_back(collider);
   // Appended anywhere; the next contact pass sorts it into place.
-  m_sweep.push_back({collider.boundsMin.x, collider.boundsMax.x, dense});
+  m_sweep.push_back({.minX = collider.boundsMin.x, .maxX = collider.boundsMax.x, .collider = dense});
   return collider.id;
 }
 
@@ -548,10 +553,19 @@ void PhysicsWorld::findContactBegins(std::vector<ContactBegin>& out) {
   // Refresh the intervals in place, then insertion-sort: the order of the previous
   // call is nearly right when things move coherently, which makes this near-linear.
   for (SweepEntry& entry : m_sweep) {
-    entry.minX = m_colliders[entry.collider].boundsMin.x;
-    entry.maxX = m_colliders[entry.collider].boundsMax.x;
+    const Collider& collider = m_colliders[entry.collider];
+    entry.minX = collider.boundsMin.x;
+    entry.maxX = collider.boundsMax.x;
+    entry.minY = collider.boundsMin.y;
+    entry.maxY = collider.boundsMax.y;
+    entry.minZ = collider.boundsMin.z;
+    entry.maxZ = collider.boundsMax.z;
+    entry.layer = static_cast<uint8_t>(collider.layer);
+    entry.trigger = collider.trigger;
+    entry.enabled = collider.enabled;
   }
   for (size_t i = 1; i < m_sweep.size(); ++i) {
+    if (!(m_sweep[i - 1].minX > m_sweep[i].minX)) continue;  // in place already: the common case
     const SweepEntry entry = m_sweep[i];
     size_t j = i;
     for (; j > 0 && m_sweep[j - 1].minX > entry.minX; --j) m_sweep[j] = m_sweep[j - 1];
@@ -559,18 +573,20 @@ void PhysicsWorld::findContactBegins(std::vector<ContactBegin>& out) {
   }
 
   m_pairs.clear();
-  for (size_t i = 0; i < m_sweep.size(); ++i) {
-    const Collider& a = m_colliders[m_sweep[i].collider];
-    if (!a.enabled) continue;
-    const float maxX = m_sweep[i].maxX;
-    const uint32_t collidesWith = m_layerCollisions[static_cast<size_t>(a.layer)];
-    for (size_t j = i + 1; j < m_sweep.size() && m_sweep[j].minX < maxX; ++j) {
-      const Collider& b = m_colliders[m_sweep[j].collider];
-      if (!b.enabled || !(a.trigger || b.trigger) || !((collidesWith >> b.layer) & 1u)) continue;
-      if (a.boundsMax.y <= b.boundsMin.y || b.boundsMax.y <= a.boundsMin.y ||
-          a.boundsMax.z <= b.boundsMin.z || b.boundsMax.z <= a.boundsMin.z) {
+  const size_t count = m_sweep.size();
+  for (size_t i = 0; i < count; ++i) {
+    const SweepEntry& first = m_sweep[i];
+    if (!first.enabled) continue;
+    const uint32_t collidesWith = m_layerCollisions[first.layer];
+    for (size_t j = i + 1; j < count && m_sweep[j].minX < first.maxX; ++j) {
+      const SweepEntry& second = m_sweep[j];
+      if (!second.enabled || !(first.trigger || second.trigger) || !((collidesWith >> second.layer) & 1u)) continue;
+      if (first.maxY <= second.minY || second.maxY <= first.minY || first.maxZ <= second.minZ ||
+          second.maxZ <= first.minZ) {
         continue;
       }
+      const Collider& a = m_colliders[first.collider];
+      const Collider& b = m_colliders[second.collider];
       bool overlap = false;
       if (a.shape == Shape::Sphere && b.shape == Shape::Sphere) {
         overlap = spheresOverlap(a.centre, a.radius, b.centre, b.radius);

@@ -219,11 +219,19 @@ class PhysicsWorld {
     Vec3 boundsMax{0.0f};
   };
 
-  // One collider's x interval in the broad-phase order.
+  // One collider in the broad-phase order: its bounds and what the pair test
+  // needs, copied in so the sweep reads one small array instead of the colliders.
   struct SweepEntry {
     float minX = 0.0f;
     float maxX = 0.0f;
+    float minY = 0.0f;
+    float maxY = 0.0f;
+    float minZ = 0.0f;
+    float maxZ = 0.0f;
     uint32_t collider = 0;  // dense index
+    uint8_t layer = 0;
+    bool trigger = false;
+    bool enabled = false;
   };
 
   struct Pair {
