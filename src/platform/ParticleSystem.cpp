@@ -140,7 +140,7 @@ ParticleSystem::Pose ParticleSystem::currentPose() const {
   Pose pose;
   pose.position = transform().position();
   pose.rotation = transform().rotation();
-  pose.scale = transform().localScale();
+  pose.scale = settings.scalingMode == ParticleScaling::Hierarchy ? transform().lossyScale() : transform().localScale();
   pose.sizeScale = std::max({std::abs(pose.scale.x), std::abs(pose.scale.y), std::abs(pose.scale.z)});
   return pose;
 }
@@ -318,6 +318,7 @@ void ParticleSystem::describe(nlohmann::json& out) const {
   out["duration"] = jsonValue(settings.duration);
   out["looping"] = settings.looping;
   out["simulationSpace"] = settings.simulationSpace == ParticleSpace::Local ? "local" : "world";
+  out["scalingMode"] = settings.scalingMode == ParticleScaling::Hierarchy ? "hierarchy" : "local";
 }
 
 }  // namespace platform

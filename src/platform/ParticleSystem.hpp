@@ -13,9 +13,11 @@
 //
 // Simulation space World keeps particles where they were emitted when the
 // object moves (trails); Local carries them with the object's position and
-// rotation. Only the object's own local scale, never its parents', scales an
-// effect (shape, speeds and sizes by its largest component), so an effect
-// parented to a scaled body looks the same whatever the body's size.
+// rotation. Scaling Local: only the object's own local scale, never its
+// parents', scales an effect (shape, speeds and sizes by its largest
+// component), so an effect parented to a scaled body looks the same whatever
+// the body's size. Scaling Hierarchy: the object's world scale does, so an
+// effect grows with the body it is parented to.
 //
 // Emission is spread evenly through each frame: a particle born part-way
 // through a frame has already lived the rest of it, and a World-space emitter
@@ -85,6 +87,7 @@ struct ParticleShape {
 };
 
 enum class ParticleSpace { World, Local };
+enum class ParticleScaling { Local, Hierarchy };
 
 enum class ParticleStopAction { None, Destroy };
 
@@ -103,6 +106,7 @@ struct ParticleSettings {
   std::vector<ParticleBurst> bursts;
   ParticleShape shape;
   ParticleSpace simulationSpace = ParticleSpace::World;
+  ParticleScaling scalingMode = ParticleScaling::Local;
   float drag = 0;                                                    // 1/s: speed falls by exp(-drag * t)
   float orbitalSpeed = 0;                                            // degrees per second about +y
   Gradient colorOverLifetime;                                        // multiplies the start colour; white by default

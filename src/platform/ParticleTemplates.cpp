@@ -81,8 +81,9 @@ ParticleShape readShape(const DataNode& node, ParticleShape shape) {
 ParticleSettings readSettings(const DataNode& node) {
   ParticleSettings settings;
   node.expectOnly({"duration", "looping", "startDelay", "startLifetime", "startSpeed", "startSize", "startColor",
-                   "startRotation", "rateOverTime", "bursts", "shape", "simulationSpace", "drag", "orbitalSpeed",
-                   "colorOverLifetime", "sizeOverLifetime", "maxParticles", "playOnAwake", "stopAction"});
+                   "startRotation", "rateOverTime", "bursts", "shape", "simulationSpace", "scalingMode", "drag",
+                   "orbitalSpeed", "colorOverLifetime", "sizeOverLifetime", "maxParticles", "playOnAwake",
+                   "stopAction"});
   readNumber(node, "duration", 0.01f, kLongest, settings.duration);
   settings.looping = node.optBool("looping", settings.looping);
   readNumber(node, "startDelay", 0.0f, kLongest, settings.startDelay);
@@ -116,6 +117,11 @@ ParticleSettings readSettings(const DataNode& node) {
     readChoice<ParticleSpace>(node["simulationSpace"],
                               {{"world", ParticleSpace::World}, {"local", ParticleSpace::Local}},
                               settings.simulationSpace);
+  }
+  if (node.has("scalingMode")) {
+    readChoice<ParticleScaling>(node["scalingMode"],
+                                {{"local", ParticleScaling::Local}, {"hierarchy", ParticleScaling::Hierarchy}},
+                                settings.scalingMode);
   }
   readNumber(node, "drag", 0.0f, 100.0f, settings.drag);
   readNumber(node, "orbitalSpeed", -3600.0f, 3600.0f, settings.orbitalSpeed);

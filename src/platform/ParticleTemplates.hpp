@@ -18,6 +18,7 @@
 //   shape              {"type": "point" | "sphere" | "cone" | "circle",
 //                       "radius": r, "angle": degrees, "radiusThickness": 0..1}
 //   simulationSpace    "world" | "local"
+//   scalingMode        "local" | "hierarchy"
 //   stopAction         "none" | "destroy"
 //   colorOverLifetime  a gradient; sizeOverLifetime  a curve (SceneData.hpp forms)
 // Fields left out keep ParticleSettings' defaults. Problems read

@@ -390,7 +390,11 @@ void GravityManager::FuseObjects(GravityForce* o1, GravityForce* o2) {
   if (massA + massB > kExplosionMass && explosionParticle) {
     SceneObject& explosion = scene().instantiate(explosionParticle, absorbed.transform().position(),
                                                  app().random().rotationUniform());
+    // Re-parenting keeps the world scale; the burst rather takes its authored
+    // scale relative to the survivor, so it grows with the body it bursts from.
+    const Vec3 authoredScale = explosion.transform().localScale();
     explosion.transform().setParent(&survivor.transform(), true);
+    explosion.transform().setLocalScale(authoredScale);
     scene().destroy(explosion, kExplosionSeconds);
   }
   if (InputInterface* controller = InputInterface::Instance()) {

@@ -305,22 +305,36 @@ TEST(ParticleMotionTest, WorldSpaceStaysBehindAndLocalSpaceTravelsWithTheObject)
   }
 }
 
-TEST(ParticleMotionTest, OnlyTheObjectsOwnScaleScalesTheEffect) {
-  TestApp test;
-  ParticleSettings settings = still();
-  settings.shape = {ParticleShapeKind::Circle, 1.0f, 0.0f, 0.0f};
-  settings.startSize = {1, 1};
-  settings.simulationSpace = ParticleSpace::Local;
-  SceneObject& body = test.scene().createObject("body");
-  body.transform().setLocalScale(Vec3{10.0f});
-  ParticleSystem& unscaled = addSystem(test.scene(), settings, "under a scaled parent", &body.transform());
-  ParticleSystem& scaled = addSystem(test.scene(), settings, "scaled itself");
-  scaled.transform().setLocalScale(Vec3{3.0f});
-  test.frame();
-  EXPECT_NEAR(glm::length(unscaled.particles()[0].position), 1.0f, 1e-4f);
-  EXPECT_NEAR(unscaled.particles()[0].size, 1.0f, 1e-6f);
-  EXPECT_NEAR(glm::length(scaled.particles()[0].position), 3.0f, 1e-4f);
-  EXPECT_NEAR(scaled.particles()[0].size, 3.0f, 1e-5f);
+// Local scaling takes the object's own scale only; Hierarchy its world scale.
+TEST(ParticleMotionTest, ScalingModeChoosesWhichScaleScalesTheEffect) {
+  struct Case {
+    ParticleScaling mode;
+    float underScaledParent;  // a system of scale 1 under a parent of scale 10
+    float scaledUnderParent;  // a system of scale 0.5 under a parent of scale 10
+  };
+  for (const Case& c : {Case{ParticleScaling::Local, 1.0f, 0.5f}, Case{ParticleScaling::Hierarchy, 10.0f, 5.0f}}) {
+    SCOPED_TRACE(c.mode == ParticleScaling::Local ? "local" : "hierarchy");
+    TestApp test;
+    ParticleSettings settings = still();
+    settings.shape = {ParticleShapeKind::Circle, 1.0f, 0.0f, 0.0f};
+    settings.startSize = {1, 1};
+    settings.simulationSpace = ParticleSpace::Local;
+    settings.scalingMode = c.mode;
+    SceneObject& body = test.scene().createObject("body");
+    body.transform().setLocalScale(Vec3{10.0f});
+    ParticleSystem& plain = addSystem(test.scene(), settings, "under a scaled parent", &body.transform());
+    ParticleSystem& scaled = addSystem(test.scene(), settings, "scaled under the parent", &body.transform());
+    scaled.transform().setLocalScale(Vec3{0.5f});
+    ParticleSystem& alone = addSystem(test.scene(), settings, "scaled itself");
+    alone.transform().setLocalScale(Vec3{3.0f});
+    test.frame();
+    EXPECT_NEAR(glm::length(plain.particles()[0].position - body.transform().position()), c.underScaledParent, 1e-4f);
+    EXPECT_NEAR(plain.particles()[0].size, c.underScaledParent, 1e-5f);
+    EXPECT_NEAR(scaled.particles()[0].size, c.scaledUnderParent, 1e-5f);
+    // Without a parent both modes agree.
+    EXPECT_NEAR(glm::length(alone.particles()[0].position), 3.0f, 1e-4f);
+    EXPECT_NEAR(alone.particles()[0].size, 3.0f, 1e-5f);
+  }
 }
 
 TEST(ParticleMotionTest, WorldSpaceEmissionFollowsThePathWithinAFrame) {
@@ -630,7 +644,8 @@ TEST(ParticleTemplatesTest, BuildsTheTreeWithEveryFieldRead) {
         "startColor": ["#FF0000", [0, 0, 1, 0.5]],
         "bursts": [{"time": 1.5, "count": 4}],
         "shape": {"type": "cone", "radius": 0.5, "angle": 12, "radiusThickness": 0.25},
-        "simulationSpace": "local", "stopAction": "destroy", "playOnAwake": false, "maxParticles": 40,
+        "simulationSpace": "local", "scalingMode": "hierarchy", "stopAction": "destroy", "playOnAwake": false,
+        "maxParticles": 40,
         "colorOverLifetime": ["#FFFFFF", "#FFFFFF00"], "sizeOverLifetime": {"linear": [0, 1, 1, 2]}
       },
       "children": [{"name": "Spark", "system": {"startColor": "#00FF00"}}]
@@ -674,6 +689,7 @@ TEST(ParticleTemplatesTest, BuildsTheTreeWithEveryFieldRead) {
   EXPECT_EQ(s.shape.angle, 12.0f);
   EXPECT_EQ(s.shape.radiusThickness, 0.25f);
   EXPECT_EQ(s.simulationSpace, ParticleSpace::Local);
+  EXPECT_EQ(s.scalingMode, ParticleScaling::Hierarchy);
   EXPECT_EQ(s.stopAction, ParticleStopAction::Destroy);
   EXPECT_FALSE(s.playOnAwake);
   EXPECT_EQ(s.maxParticles, 40);
@@ -708,6 +724,8 @@ TEST(ParticleTemplatesTest, ProblemsNameTheFileAndTheField) {
       {R"({"system": {"shape": {"radius": 2}}})", "fx.json: system.shape.type: missing field"},
       {R"({"system": {"simulationSpace": "galactic"}})",
        R"(fx.json: system.simulationSpace: expected one of world, local, found "galactic")"},
+      {R"({"system": {"scalingMode": "world"}})",
+       R"(fx.json: system.scalingMode: expected one of local, hierarchy, found "world")"},
       {R"({"system": {"duration": 1, "bursts": [{"time": 1, "count": 5}]}})",
        "fx.json: system.bursts[0].time: must be less than the duration"},
       {R"({"system": {"bursts": [{"time": 0}]}})", "fx.json: system.bursts[0].count: missing field"},

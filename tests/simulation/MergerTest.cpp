@@ -85,6 +85,8 @@ TEST_F(MergerTest, TheExplosionTravelsWithTheSurvivorForFiveSecondsOfGameTime) {
   const platform::Ref<platform::SceneObject> explosion = found[0];
   EXPECT_NEAR(glm::distance(explosion->transform().position(), Vec3(40.0f, 0.0f, 0.0f)), 0.0f, 1e-4f)
       << "made where the absorbed body was";
+  EXPECT_NEAR(explosion->transform().lossyScale().x, a.transform().lossyScale().x, 1e-4f)
+      << "as large as the survivor (its authored scale relative to it), not shrunk by the re-parenting";
   const double madeAt = game.app().time().time();
   game.app().time().setTimeScale(2.0f);
   while (game.app().time().time() < madeAt + 4.9) game.frame();
