@@ -203,6 +203,20 @@ TEST(WindowRenderTest, APlanetShowsADaySideTowardsItsStarAndANightSideAway) {
   EXPECT_LT(picture.brightness(5, 5), 3.0f);
 }
 
+TEST(WindowRenderTest, APlanetNoStarReachesStillShowsItsRoundForm) {
+  Window window([](Scene& scene) {
+    topDownCamera(scene, 10.0f);
+    sphere(scene, {0, 0, 0}, 8.0f, material(MaterialKind::Lit));
+  });
+  OPEN_OR_SKIP(window);
+  window.frames(2);
+  const Picture picture = window.capture();
+  const glm::ivec2 centre = pixelOf({0, 0, 0}, 10.0f);
+  const glm::ivec2 limb = pixelOf({3.8f, 0, 0}, 10.0f);
+  EXPECT_GT(picture.brightness(centre.x, centre.y), 60.0f) << "not lost in the dark";
+  EXPECT_GT(picture.brightness(centre.x, centre.y), picture.brightness(limb.x, limb.y) + 20.0f) << "shaded as a ball";
+}
+
 TEST(WindowRenderTest, TheCullingMaskHidesLayersTheCameraDoesNotSee) {
   Window window([](Scene& scene) {
     topDownCamera(scene, 10.0f).cullingMask = layers::bit(layers::kDefault);

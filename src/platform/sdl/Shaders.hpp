@@ -67,11 +67,13 @@ uniform int uLightCount;
 uniform vec4 uLightPosition[8];  // xyz, range
 uniform vec3 uLightColor[8];     // linear, times the intensity
 uniform vec3 uAmbient;
+uniform vec3 uFill;              // a dim light from the viewer where no star reaches, so form still reads
 uniform vec4 uView;              // camera position (w = 1) or its forward direction (w = 0)
 layout(location = 0) out vec4 fragColor;
 
-vec3 lightAt(vec3 n) {
+vec3 lightAt(vec3 n, vec3 toEye) {
   vec3 sum = uAmbient;
+  vec3 reach = vec3(0.0);  // the stars' light here, whichever way the surface faces
   for (int i = 0; i < 8; ++i) {
     if (i >= uLightCount) break;
     vec3 toLight = uLightPosition[i].xyz - vWorld;
@@ -82,8 +84,11 @@ vec3 lightAt(vec3 n) {
     falloff = falloff * falloff / (1.0 + 3.0 * x * x);
     float facing = max((dot(n, toLight / max(distance, 1e-4)) + WRAP) / (1.0 + WRAP), 0.0);
     sum += uLightColor[i] * falloff * facing;
+    reach += uLightColor[i] * falloff;
   }
-  return sum;
+  // The fill fades out as starlight arrives, so lit bodies keep dark night sides.
+  float unlit = clamp(1.0 - 3.0 * dot(reach, vec3(0.3333)), 0.0, 1.0);
+  return sum + uFill * unlit * (0.3 + 0.7 * max(dot(n, toEye), 0.0));
 }
 
 void main() {
@@ -93,10 +98,10 @@ void main() {
 #else
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
-  vec3 light = lightAt(n);
+  vec3 toEye = uView.w > 0.5 ? normalize(uView.xyz - vWorld) : -uView.xyz;
+  vec3 light = lightAt(n, toEye);
   vec3 color = toLinear(base.rgb) * light;
 #ifdef ATMOSPHERE
-  vec3 toEye = uView.w > 0.5 ? normalize(uView.xyz - vWorld) : -uView.xyz;
   float rim = pow(1.0 - max(dot(n, toEye), 0.0), vGlow.a);
   // The day side's limb glows most; the night side keeps a faint ring.
   float daylight = clamp(dot(light, vec3(0.3333)), 0.0, 1.0);

@@ -32,7 +32,8 @@ namespace {
 constexpr int kMaxLights = 8;
 constexpr float kHaloScale = 4.0f;  // glow radius in body radii
 constexpr Color kFallbackColor{0.95f, 0.25f, 0.85f, 1.0f};
-constexpr Vec3 kAmbient{0.04f};     // linear: night sides and starless planets stay readable
+constexpr Vec3 kAmbient{0.025f};    // linear: night sides stay just readable
+constexpr Vec3 kFill{0.12f, 0.125f, 0.145f};  // linear, cool: bodies far from any star keep their form
 constexpr int kGlowTextureSize = 64;
 
 float luminance(Vec3 c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
@@ -137,6 +138,7 @@ bool WorldRenderer::init(std::string& error) {
     p.lightPosition = p.program.uniform("uLightPosition");
     p.lightColor = p.program.uniform("uLightColor");
     p.ambient = p.program.uniform("uAmbient");
+    p.fill = p.program.uniform("uFill");
     p.view = p.program.uniform("uView");
   }
   for (auto [target, name, vertex, fragment] :
@@ -463,6 +465,7 @@ void WorldRenderer::setLights(const MeshProgram& program, const Camera& camera, 
     glUniform3fv(program.lightColor, m_lightCount, &m_lightColor[0].x);
   }
   glUniform3fv(program.ambient, 1, &kAmbient.x);
+  glUniform3fv(program.fill, 1, &kFill.x);
   const Vec4 view = viewUniform(camera);
   glUniform4fv(program.view, 1, &view.x);
 }

@@ -162,7 +162,7 @@ class WorldRenderer {
   struct MeshProgram {
     Program program;
     GLint viewProjection = -1, mainTex = -1, lightCount = -1, lightPosition = -1, lightColor = -1, ambient = -1,
-          view = -1;
+          fill = -1, view = -1;
   };
 
   struct BillboardProgram {
