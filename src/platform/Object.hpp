@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 namespace platform {
 
@@ -37,10 +38,28 @@ class Object {
   // Type name as shown in dumps and logs ("GravityManager").
   virtual std::string_view typeName() const = 0;
 
-  // The live object with this id, or nullptr.
-  static Object* find(ObjectId id);
+  // Grows by one each time an object is destroyed: while it stays the same,
+  // every pointer to a live object is still good.
+  static uint64_t destroyedCount() { return s_destroyedCount; }
+
+  // The live object with this id, or nullptr. Inline: every handle read comes here.
+  static Object* find(ObjectId id) {
+    if (id.empty() || id.index >= s_slots.size()) return nullptr;
+    const Slot& slot = s_slots[id.index];
+    return slot.generation == id.generation ? slot.object : nullptr;
+  }
 
  private:
+  struct Slot {
+    Object* object = nullptr;
+    uint32_t generation = 1;
+  };
+  // Constant-initialised, so the table exists before any object is made and
+  // outlives every object held in a static. Index 0 is never used.
+  static inline constinit std::vector<Slot> s_slots;
+  static inline constinit std::vector<uint32_t> s_freeSlots;
+  static inline uint64_t s_destroyedCount = 0;
+
   ObjectId m_id;
 };
 

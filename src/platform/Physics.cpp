@@ -81,6 +81,8 @@ bool Collider::takesPart() const {
   return enabled() && !isDestroying() && gameObject().activeInHierarchy();
 }
 
+bool Collider::atRigidbodyOrigin() const { return gameObject().m_rigidbody && !transform().parent(); }
+
 void Collider::describe(nlohmann::json& out) const { out["isTrigger"] = m_isTrigger; }
 
 void SphereCollider::onAttach() {
@@ -102,10 +104,12 @@ Vec3 SphereCollider::worldCenter() const {
   return m_center == Vec3{0.0f} ? transform().position() : transform().transformPoint(m_center);
 }
 
-void SphereCollider::syncToWorld(PhysicsWorld& world) const {
+void SphereCollider::syncToWorld(PhysicsWorld& world) {
   const bool active = takesPart();
-  world.setSphereState(m_collider, active ? worldCenter() : Vec3{0.0f}, active ? worldRadius() : m_radius,
-                       gameObject().layer(), m_isTrigger, active);
+  const bool atBodyOrigin = m_center == Vec3{0.0f} && atRigidbodyOrigin();
+  m_followsBody = world.setSphereState(m_collider, active ? worldCenter() : Vec3{0.0f},
+                                       active ? worldRadius() : m_radius, gameObject().layer(), m_isTrigger,
+                                       active, atBodyOrigin);
 }
 
 void SphereCollider::describe(nlohmann::json& out) const {
@@ -122,7 +126,7 @@ void BoxCollider::setSize(Vec3 size) {
   Transform::markChanged();
 }
 
-void BoxCollider::syncToWorld(PhysicsWorld& world) const {
+void BoxCollider::syncToWorld(PhysicsWorld& world) {
   const bool active = takesPart();
   world.setColliderEnabled(m_collider, active);
   if (!active) return;
@@ -168,8 +172,13 @@ void Physics::step(Scene& scene, float dt) {
   time.setInPhysicsStep(true);
   scene.runPhysicsStepCallbacks();
   m_world.integrate(dt);
+  const bool onlyPosesChange = m_syncedVersion == Transform::changeVersion();
   writeBackPoses();
-  syncColliders();
+  if (onlyPosesChange) {
+    syncCollidersMovedByPoses();
+  } else {
+    syncColliders();
+  }
   m_world.findContactBegins(m_contacts);
   deliverContacts();
   time.setInPhysicsStep(false);
@@ -179,13 +188,24 @@ void Physics::writeBackPoses() {
   Vec3 position;
   Quat rotation;
   for (Rigidbody* body : m_bodies) {
-    if (m_world.pose(body->body(), position, rotation)) body->transform().setPoseFromPhysics(position, rotation);
+    if (m_world.pose(body->body(), position, rotation)) {
+      body->gameObject().transform().setPoseFromPhysics(position, rotation);
+    }
   }
 }
 
 void Physics::syncColliders() {
   if (m_syncedVersion == Transform::changeVersion()) return;
-  for (const Collider* collider : m_colliders) collider->syncToWorld(m_world);
+  for (Collider* collider : m_colliders) collider->syncToWorld(m_world);
+  m_syncedVersion = Transform::changeVersion();
+}
+
+void Physics::syncCollidersMovedByPoses() {
+  // The world has moved the colliders that follow their body already; the
+  // others may sit below a moved body.
+  for (Collider* collider : m_colliders) {
+    if (!collider->followsBody()) collider->syncToWorld(m_world);
+  }
   m_syncedVersion = Transform::changeVersion();
 }
 

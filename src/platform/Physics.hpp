@@ -71,14 +71,21 @@ class Collider : public Component {
   // The rigid body on this object or its nearest ancestor with one.
   Rigidbody* attachedRigidbody() const;
   // Copies the world pose, layer and enabled state into the physics world.
-  virtual void syncToWorld(PhysicsWorld& world) const = 0;
+  virtual void syncToWorld(PhysicsWorld& world) = 0;
+  // Whether, since its last sync, the physics world moves this collider with
+  // its body itself, so that a pose written back by the physics step needs no sync.
+  bool followsBody() const { return m_followsBody; }
   void describe(nlohmann::json& out) const override;
 
  protected:
   void registerCollider(ColliderId collider);
   bool takesPart() const;
+  // Whether the object is top-level and carries its own rigid body, so that its
+  // origin is exactly the position the physics step writes back.
+  bool atRigidbodyOrigin() const;
   ColliderId m_collider;
   bool m_isTrigger = false;
+  bool m_followsBody = false;
   Vec3 m_center{0.0f};
 };
 
@@ -91,7 +98,7 @@ class SphereCollider final : public Collider {
   void setRadius(float radius);
   float worldRadius() const;
   Vec3 worldCenter() const;
-  void syncToWorld(PhysicsWorld& world) const override;
+  void syncToWorld(PhysicsWorld& world) override;
   void describe(nlohmann::json& out) const override;
 
  protected:
@@ -107,7 +114,7 @@ class BoxCollider final : public Collider {
  public:
   Vec3 size() const { return m_size; }  // full extents in the object's own space
   void setSize(Vec3 size);
-  void syncToWorld(PhysicsWorld& world) const override;
+  void syncToWorld(PhysicsWorld& world) override;
   void describe(nlohmann::json& out) const override;
 
  protected:
@@ -149,6 +156,8 @@ class Physics {
 
  private:
   void syncColliders();
+  // After a step in which only the write-back of poses changed transforms.
+  void syncCollidersMovedByPoses();
   void writeBackPoses();
   void deliverContacts();
   Collider* colliderOf(ColliderId id) const;

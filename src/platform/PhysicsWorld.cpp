@@ -15,6 +15,12 @@ constexpr uint32_t kSlotMask = (1u << kSlotBits) - 1u;
 constexpr uint32_t kMaxGeneration = (1u << (32 - kSlotBits)) - 1u;
 
 constexpr float kDefaultInertiaRadius = 0.5f;
+
+// The broad phase sorts colliders along this oblique unit direction rather
+// than a world axis: bodies lined up in a row or column along an axis (grids,
+// generated layouts, a 2D world seen from above) then still fall into
+// separate intervals instead of all overlapping on the sorted axis.
+const Vec3 kSweepDirection = glm::normalize(Vec3{1.0f, 0.381966f, 0.618034f});
 constexpr Quat kIdentity{1.0f, 0.0f, 0.0f, 0.0f};
 
 template <typename T>
@@ -26,13 +32,6 @@ void swapRemove(std::vector<T>& values, size_t index) {
 Quat normalizedRotation(Quat q) {
   const float lengthSquared = glm::dot(q, q);
   return lengthSquared > 0.0f ? q * (1.0f / std::sqrt(lengthSquared)) : kIdentity;
-}
-
-// World half-size along x, y, z of a box rotated by `rotation`.
-Vec3 boxExtent(Quat rotation, Vec3 halfExtents) {
-  const glm::mat3 axes = glm::mat3_cast(rotation);
-  return glm::abs(axes[0]) * halfExtents.x + glm::abs(axes[1]) * halfExtents.y +
-         glm::abs(axes[2]) * halfExtents.z;
 }
 
 bool spheresOverlap(Vec3 centreA, float radiusA, Vec3 centreB, float radiusB) {
@@ -201,6 +200,7 @@ void PhysicsWorld::destroyBody(BodyId body) {
   m_bodyHandles.remove(body.value);
   if (moved != body) m_bodyHandles.move(moved.value, static_cast<uint32_t>(index));
   m_inertiaDirty = true;
+  ++m_layoutVersion;
 }
 
 bool PhysicsWorld::isValid(BodyId body) const { return bodyIndex(body) != kNoIndex; }
@@ -250,7 +250,9 @@ Vec3 PhysicsWorld::angularVelocity(BodyId body) const {
 
 void PhysicsWorld::setAngularVelocity(BodyId body, Vec3 angularVelocity) {
   const size_t index = bodyIndex(body);
-  if (index != kNoIndex) m_angularVelocities[index] = angularVelocity;
+  if (index == kNoIndex) return;
+  m_angularVelocities[index] = angularVelocity;
+  m_angularInput = true;
 }
 
 float PhysicsWorld::mass(BodyId body) const {
@@ -290,6 +292,7 @@ void PhysicsWorld::addForce(BodyId body, Vec3 force, ForceMode mode) {
 void PhysicsWorld::addTorque(BodyId body, Vec3 worldTorque, ForceMode mode) {
   const size_t index = bodyIndex(body);
   if (index == kNoIndex) return;
+  m_angularInput = true;
   switch (mode) {
     case ForceMode::Force: m_torques[index] += worldTorque; break;
     case ForceMode::Acceleration: m_angularAccelerations[index] += worldTorque; break;
@@ -327,6 +330,23 @@ void PhysicsWorld::refreshInertiaRadii() {
   m_inertiaDirty = false;
 }
 
+// Bounds of a collider whose world half-size along the axes is `extent` and
+// along the sweep direction `reach`.
+inline void PhysicsWorld::setBounds(Collider& collider, Vec3 extent, float reach) {
+  collider.boundsMin = collider.centre - extent;
+  collider.boundsMax = collider.centre + extent;
+  // Widened by a few units in the last place so that rounding in the
+  // projection never drops a pair the exact test would find overlapping.
+  const float along = glm::dot(collider.centre, kSweepDirection);
+  const float slack = (std::fabs(along) + reach) * 1.0e-6f;
+  collider.sweepMin = along - reach - slack;
+  collider.sweepMax = along + reach + slack;
+}
+
+inline void PhysicsWorld::updateSphereBounds(Collider& collider) {
+  setBounds(collider, Vec3{collider.radius}, collider.radius);
+}
+
 size_t PhysicsWorld::bodyCount() const { return m_bodyIds.size(); }
 
 BodyId PhysicsWorld::bodyAt(size_t denseIndex) const {
@@ -343,13 +363,25 @@ std::span<Vec3> PhysicsWorld::accelerations() { return m_accelerations; }
 
 void PhysicsWorld::integrate(float dt) {
   const size_t count = m_bodyIds.size();
+  const bool angularInput = m_angularInput;
+  m_angularInput = false;
   if (dt > 0.0f) {
     for (size_t i = 0; i < count; ++i) {
       const float inverseMass = m_masses[i] > 0.0f ? 1.0f / m_masses[i] : 0.0f;
       m_velocities[i] += (m_accelerations[i] + m_forces[i] * inverseMass) * dt;
       m_positions[i] += m_velocities[i] * dt;
     }
-    for (size_t i = 0; i < count; ++i) {
+    for (Collider& collider : m_colliders) {
+      if (!collider.followsBody || !collider.enabled) continue;
+      const size_t body = bodyIndex(collider.body);
+      if (body == kNoIndex) continue;
+      collider.centre = m_positions[body];
+      updateSphereBounds(collider);
+    }
+    // Most worlds hold bodies that do not turn: skip them all when no body
+    // turned after the last step and nothing touched angular motion since.
+    bool anyTurns = false;
+    for (size_t i = 0; i < count && (m_anyTurning || angularInput); ++i) {
       Vec3 angularAcceleration = m_angularAccelerations[i];
       // Only bodies that were given a torque need their inertia.
       if (m_torques[i] != Vec3{0.0f}) angularAcceleration += m_torques[i] * inverseInertia(i);
@@ -363,15 +395,22 @@ void PhysicsWorld::integrate(float dt) {
       const float speedSquared = glm::dot(w, w);
       if (speedSquared > limit * limit) w *= limit / std::sqrt(speedSquared);
       m_angularVelocities[i] = w;
+      anyTurns = true;
       // dq/dt = 0.5 * (0, w) * q for a world-axes angular velocity.
       const Quat q = m_rotations[i];
       m_rotations[i] = normalizedRotation(q + (Quat{0.0f, w.x, w.y, w.z} * q) * (0.5f * dt));
     }
+    m_anyTurning = anyTurns;
+  } else {
+    m_anyTurning = m_anyTurning || angularInput;  // what was set waits for a real step
   }
   std::fill(m_accelerations.begin(), m_accelerations.end(), Vec3{0.0f});
   std::fill(m_forces.begin(), m_forces.end(), Vec3{0.0f});
-  std::fill(m_angularAccelerations.begin(), m_angularAccelerations.end(), Vec3{0.0f});
-  std::fill(m_torques.begin(), m_torques.end(), Vec3{0.0f});
+  // Only torques fill these two, and they mark the input.
+  if (angularInput) {
+    std::fill(m_angularAccelerations.begin(), m_angularAccelerations.end(), Vec3{0.0f});
+    std::fill(m_torques.begin(), m_torques.end(), Vec3{0.0f});
+  }
 }
 
 // ---- Colliders ----
@@ -384,7 +423,7 @@ ColliderId PhysicsWorld::addCollider(Collider collider) {
   updateBounds(collider);
   m_colliders.push_back(collider);
   // Appended anywhere; the next contact pass sorts it into place.
-  m_sweep.push_back({.minX = collider.boundsMin.x, .maxX = collider.boundsMax.x, .collider = dense});
+  m_sweep.push_back({.sweepMin = collider.sweepMin, .sweepMax = collider.sweepMax, .collider = dense});
   return collider.id;
 }
 
@@ -434,11 +473,17 @@ bool PhysicsWorld::isValid(ColliderId collider) const {
 }
 
 void PhysicsWorld::updateBounds(Collider& collider) {
-  const Vec3 extent = collider.shape == Shape::Sphere
-                          ? Vec3{collider.radius}
-                          : boxExtent(collider.rotation, collider.halfExtents);
-  collider.boundsMin = collider.centre - extent;
-  collider.boundsMax = collider.centre + extent;
+  if (collider.shape == Shape::Sphere) {
+    updateSphereBounds(collider);
+    return;
+  }
+  const glm::mat3 axes = glm::mat3_cast(collider.rotation);
+  const Vec3 extent = glm::abs(axes[0]) * collider.halfExtents.x + glm::abs(axes[1]) * collider.halfExtents.y +
+                      glm::abs(axes[2]) * collider.halfExtents.z;
+  const float reach = std::fabs(glm::dot(axes[0], kSweepDirection)) * collider.halfExtents.x +
+                      std::fabs(glm::dot(axes[1], kSweepDirection)) * collider.halfExtents.y +
+                      std::fabs(glm::dot(axes[2], kSweepDirection)) * collider.halfExtents.z;
+  setBounds(collider, extent, reach);
 }
 
 void PhysicsWorld::setSpherePose(ColliderId sphere, Vec3 worldCentre, float worldRadius) {
@@ -452,20 +497,22 @@ void PhysicsWorld::setSpherePose(ColliderId sphere, Vec3 worldCentre, float worl
   updateBounds(collider);
 }
 
-void PhysicsWorld::setSphereState(ColliderId sphere, Vec3 worldCentre, float worldRadius, int layer,
-                                  bool isTrigger, bool enabled) {
+bool PhysicsWorld::setSphereState(ColliderId sphere, Vec3 worldCentre, float worldRadius, int layer,
+                                  bool isTrigger, bool enabled, bool followBody) {
   const size_t index = colliderIndex(sphere);
-  if (index == kNoIndex || m_colliders[index].shape != Shape::Sphere) return;
+  if (index == kNoIndex || m_colliders[index].shape != Shape::Sphere) return false;
   Collider& collider = m_colliders[index];
   const float radius = std::fabs(worldRadius);
   if ((radius != collider.radius || enabled != collider.enabled) && collider.body) m_inertiaDirty = true;
   collider.enabled = enabled;
   collider.layer = std::clamp(layer, 0, 31);
   collider.trigger = isTrigger;
-  if (!enabled) return;
+  collider.followsBody = followBody && bodyIndex(collider.body) != kNoIndex;
+  if (!enabled) return collider.followsBody;
   collider.centre = worldCentre;
   collider.radius = radius;
   updateBounds(collider);
+  return collider.followsBody;
 }
 
 void PhysicsWorld::setBoxPose(ColliderId box, Vec3 worldCentre, Quat worldRotation,
@@ -500,6 +547,7 @@ void PhysicsWorld::attachToBody(ColliderId collider, BodyId body) {
   const size_t index = colliderIndex(collider);
   if (index == kNoIndex) return;
   m_colliders[index].body = body;
+  m_colliders[index].followsBody = false;  // until told to follow this body
   m_inertiaDirty = true;
 }
 
@@ -554,6 +602,8 @@ void PhysicsWorld::findContactBegins(std::vector<ContactBegin>& out) {
   // call is nearly right when things move coherently, which makes this near-linear.
   for (SweepEntry& entry : m_sweep) {
     const Collider& collider = m_colliders[entry.collider];
+    entry.sweepMin = collider.sweepMin;
+    entry.sweepMax = collider.sweepMax;
     entry.minX = collider.boundsMin.x;
     entry.maxX = collider.boundsMax.x;
     entry.minY = collider.boundsMin.y;
@@ -565,10 +615,10 @@ void PhysicsWorld::findContactBegins(std::vector<ContactBegin>& out) {
     entry.enabled = collider.enabled;
   }
   for (size_t i = 1; i < m_sweep.size(); ++i) {
-    if (!(m_sweep[i - 1].minX > m_sweep[i].minX)) continue;  // in place already: the common case
+    if (!(m_sweep[i - 1].sweepMin > m_sweep[i].sweepMin)) continue;  // in place already: the common case
     const SweepEntry entry = m_sweep[i];
     size_t j = i;
-    for (; j > 0 && m_sweep[j - 1].minX > entry.minX; --j) m_sweep[j] = m_sweep[j - 1];
+    for (; j > 0 && m_sweep[j - 1].sweepMin > entry.sweepMin; --j) m_sweep[j] = m_sweep[j - 1];
     m_sweep[j] = entry;
   }
 
@@ -578,10 +628,10 @@ void PhysicsWorld::findContactBegins(std::vector<ContactBegin>& out) {
     const SweepEntry& first = m_sweep[i];
     if (!first.enabled) continue;
     const uint32_t collidesWith = m_layerCollisions[first.layer];
-    for (size_t j = i + 1; j < count && m_sweep[j].minX < first.maxX; ++j) {
+    for (size_t j = i + 1; j < count && m_sweep[j].sweepMin < first.sweepMax; ++j) {
       const SweepEntry& second = m_sweep[j];
       if (!second.enabled || !(first.trigger || second.trigger) || !((collidesWith >> second.layer) & 1u)) continue;
-      if (first.maxY <= second.minY || second.maxY <= first.minY || first.maxZ <= second.minZ ||
+      if (first.maxX <= second.minX || second.maxX <= first.minX || first.maxY <= second.minY || second.maxY <= first.minY || first.maxZ <= second.minZ ||
           second.maxZ <= first.minZ) {
         continue;
       }

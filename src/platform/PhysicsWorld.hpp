@@ -110,6 +110,8 @@ class PhysicsWorld {
   // are indexed the same way. Destroying a body moves the last body into its index, so
   // dense indices (and the spans) are only valid until the next createBody/destroyBody.
   size_t bodyCount() const;
+  // Changes whenever a destroy may have moved a body to another dense index.
+  uint64_t layoutVersion() const { return m_layoutVersion; }
   BodyId bodyAt(size_t denseIndex) const;     // none when out of range
   size_t denseIndex(BodyId body) const;       // kNoIndex for a stale handle
   std::span<const Vec3> positions() const;
@@ -122,7 +124,8 @@ class PhysicsWorld {
   //   v += (accumulated acceleration + accumulated force / mass) * dt;  x += v * dt;
   //   w += (accumulated angular acceleration + accumulated torque / inertia) * dt,
   //   w clamped to the max angular speed (by length), then the rotation advanced by w
-  //   and renormalised. Accumulators are cleared afterwards.
+  //   and renormalised. Spheres set to follow their body move to its new position.
+  //   Accumulators are cleared afterwards.
   // A dt that is not positive (or NaN) moves nothing but still clears the accumulators.
   void integrate(float dt);
 
@@ -139,9 +142,12 @@ class PhysicsWorld {
   // World pose. Each is ignored for a collider of the other shape.
   void setSpherePose(ColliderId sphere, Vec3 worldCentre, float worldRadius);
   // Everything a sphere takes from its object, in one call (one lookup): the
-  // runtime syncs every collider before each contact pass.
-  void setSphereState(ColliderId sphere, Vec3 worldCentre, float worldRadius, int layer, bool isTrigger,
-                      bool enabled);
+  // runtime syncs every collider before each contact pass. With `followBody`,
+  // integrate() moves the sphere's centre to its attached body's position from
+  // then on (until the next call says otherwise); returns whether it does,
+  // which needs an attached live body.
+  bool setSphereState(ColliderId sphere, Vec3 worldCentre, float worldRadius, int layer, bool isTrigger,
+                      bool enabled, bool followBody = false);
   void setBoxPose(ColliderId box, Vec3 worldCentre, Quat worldRotation, Vec3 worldHalfExtents);
   // A disabled collider takes no part in contacts or ray casts, and its contacts end
   // silently; enabling it while it overlaps something yields a new contact begin.
@@ -208,6 +214,7 @@ class PhysicsWorld {
     Shape shape = Shape::Sphere;
     bool trigger = false;
     bool enabled = true;
+    bool followsBody = false;  // a sphere whose centre integrate() keeps at its body
     int layer = 0;
     uint64_t ownerKey = 0;
     BodyId body;
@@ -217,11 +224,15 @@ class PhysicsWorld {
     Vec3 halfExtents{0.0f};
     Vec3 boundsMin{0.0f};
     Vec3 boundsMax{0.0f};
+    float sweepMin = 0.0f;  // interval along the sweep direction
+    float sweepMax = 0.0f;
   };
 
   // One collider in the broad-phase order: its bounds and what the pair test
   // needs, copied in so the sweep reads one small array instead of the colliders.
   struct SweepEntry {
+    float sweepMin = 0.0f;
+    float sweepMax = 0.0f;
     float minX = 0.0f;
     float maxX = 0.0f;
     float minY = 0.0f;
@@ -244,6 +255,8 @@ class PhysicsWorld {
   size_t colliderIndex(ColliderId collider) const;
   ColliderId addCollider(Collider collider);
   void updateBounds(Collider& collider);
+  static void setBounds(Collider& collider, Vec3 extent, float reach);
+  static void updateSphereBounds(Collider& collider);
   float inverseInertia(size_t body);
   void refreshInertiaRadii();
 
@@ -261,11 +274,16 @@ class PhysicsWorld {
   std::vector<Vec3> m_torques;
   std::vector<float> m_inertiaRadii;  // valid while !m_inertiaDirty
   bool m_inertiaDirty = true;
+  uint64_t m_layoutVersion = 0;
+  // Whether a body turned in the last step, and whether angular velocity or
+  // torque was touched since: when neither, the angular pass has nothing to do.
+  bool m_anyTurning = false;
+  bool m_angularInput = false;
 
   HandleTable m_colliderHandles;
   std::vector<Collider> m_colliders;
   uint32_t m_nextSerial = 1;
-  std::vector<SweepEntry> m_sweep;  // kept sorted by minX between calls
+  std::vector<SweepEntry> m_sweep;  // kept sorted by sweepMin between calls
   std::vector<Pair> m_pairs;        // overlapping now
   std::vector<Pair> m_previousPairs;
   // Bit j of entry i: layers i and j collide.

@@ -73,6 +73,7 @@ class SceneObject final : public Object {
 
  private:
   friend class Scene;
+  friend class Collider;
   friend class Component;
   friend class Rigidbody;
   friend class Transform;

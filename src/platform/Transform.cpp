@@ -38,14 +38,9 @@ void Transform::changed() {
   }
 }
 
-void Transform::setPoseFromPhysics(Vec3 worldPosition, Quat worldRotation) {
-  if (m_parent) {
-    m_localPosition = m_parent->inverseTransformPoint(worldPosition);
-    m_localRotation = glm::inverse(m_parent->rotation()) * worldRotation;
-  } else {
-    m_localPosition = worldPosition;
-    m_localRotation = worldRotation;
-  }
+void Transform::setPoseThroughParent(Vec3 worldPosition, Quat worldRotation) {
+  m_localPosition = m_parent->inverseTransformPoint(worldPosition);
+  m_localRotation = glm::inverse(m_parent->rotation()) * worldRotation;
   markChanged();
 }
 
@@ -64,8 +59,7 @@ void Transform::setLocalScale(Vec3 scale) {
   changed();
 }
 
-Vec3 Transform::position() const {
-  if (!m_parent) return m_localPosition;
+Vec3 Transform::positionThroughParent() const {
   return Vec3(m_parent->localToWorldMatrix() * Vec4(m_localPosition, 1.0f));
 }
 

@@ -33,7 +33,7 @@ class Transform final : public Component {
   void setLocalEulerAngles(Vec3 degrees) { setLocalRotation(eulerToQuat(degrees)); }
 
   // World placement.
-  Vec3 position() const;
+  Vec3 position() const { return m_parent ? positionThroughParent() : m_localPosition; }
   void setPosition(Vec3 position);
   Quat rotation() const;
   void setRotation(Quat rotation);
@@ -90,10 +90,20 @@ class Transform final : public Component {
   friend class SceneObject;
 
   std::vector<Transform*>& siblings() const;
+  Vec3 positionThroughParent() const;
   // After a local change: mirror the pose into this object's rigid body.
   void changed();
   // Integration wrote a new world pose; keep the rigid body as it is.
-  void setPoseFromPhysics(Vec3 worldPosition, Quat worldRotation);
+  void setPoseFromPhysics(Vec3 worldPosition, Quat worldRotation) {
+    if (m_parent) {
+      setPoseThroughParent(worldPosition, worldRotation);
+      return;
+    }
+    m_localPosition = worldPosition;
+    m_localRotation = worldRotation;
+    markChanged();
+  }
+  void setPoseThroughParent(Vec3 worldPosition, Quat worldRotation);
 
   static inline uint64_t s_changeVersion = 1;
 

@@ -30,20 +30,8 @@ void GravityForce::onStart() {
   m_hasStarted = true;
 }
 
-void GravityForce::onPhysicsStep() {
-  // The first body to run in a step runs the registry's pass, which stamps
-  // every body of the list; the others find their stamp and are done.
-  const int64_t step = app().time().physicsStepCount();
-  if (m_listedInStep == step) return;
-  GravityManager* registry = GravityManager::Instance();
-  if (!registry) return;
-  // The list decides, not a flag of our own: whoever edits the list, the pass
-  // has just stamped every body it holds.
-  registry->ApplyGravity(step);
-  if (m_listedInStep == step) return;
-  // Not listed: nobody computes this body's pull with the others, so it walks
-  // the list itself.
-  for (const auto& entry : registry->objects) {
+void GravityForce::pullEveryListedBody(const std::vector<platform::Ref<GravityForce>>& listed) {
+  for (const auto& entry : listed) {
     GravityForce* pulled = entry.get();
     if (!pulled || pulled == this || !pulled->myRigidbody || !pulled->myTransform) continue;
     pulled->myRigidbody->addForce(getGravitationalForce(*pulled, *this), platform::ForceMode::Acceleration);

@@ -4,16 +4,19 @@
 // pull nothing and are not capped, but are still pulled, collide and merge.
 //
 // The pulls of all registered bodies are computed together, once per physics
-// step, by the first body whose step runs (see GravityManager::ApplyGravity):
-// the result is the same as each body walking the list on its own, but shares
-// the work of each pair. A body that is not in the list is left out of that
-// pass, so it walks the list itself.
+// step, by the registry (see GravityManager::ApplyGravity): the result is the
+// same as each body walking the list on its own, but shares the work of each
+// pair and costs no call per body. An enabled body that is not in the list is
+// left out of that pass, so the registry has it walk the list on its own.
 #pragma once
 
 #include "platform/Component.hpp"
 #include "platform/Math.hpp"
 #include "platform/Object.hpp"
 #include "platform/Physics.hpp"
+#include "platform/SceneObject.hpp"
+
+#include <vector>
 
 namespace accretion {
 
@@ -23,6 +26,12 @@ class WorldSkin;
 
 class GravityForce final : public platform::Component {
   ACCRETION_COMPONENT(GravityForce)
+
+  // First, next to the references below: the gravity pass reads these of
+  // every body in every step, so they share its cache lines.
+  // The physics step in which the gravity pass last found this body listed.
+  int64_t m_listedInStep = -1;
+  bool m_hasStarted = false;
 
  public:
   // References to components of the same body, filled by the body template.
@@ -48,21 +57,30 @@ class GravityForce final : public platform::Component {
 
   // Set by the registry's gravity pass on every body it found in the list.
   void markListedInStep(int64_t step) { m_listedInStep = step; }
-  // Whether this body's own physics step runs now, so that it pulls: started,
-  // enabled, on an active object and not being destroyed.
-  bool pullsThisStep() const { return m_hasStarted && isActiveAndEnabled(); }
+  bool listedInStep(int64_t step) const { return m_listedInStep == step; }
+  // Adds this body's pull on every body of `listed` but itself: what its own
+  // step does when the registry's pass did not find it in the list.
+  void pullEveryListedBody(const std::vector<platform::Ref<GravityForce>>& listed);
+  // Bodies between their enable and disable callbacks: every body that pulls is
+  // one of them, so when the pass found that many pulling bodies in the list,
+  // none pulls from outside it.
+  static int enabledCount() { return s_enabledCount; }
+  // Whether this body pulls in the current step: started, enabled, on an
+  // active object and not being destroyed.
+  bool pullsThisStep() const {
+    return m_hasStarted && enabled() && !isDestroying() && gameObject().activeInHierarchy();
+  }
 
   void describe(nlohmann::json& out) const override;
 
  protected:
+  void onEnable() override { ++s_enabledCount; }
   void onStart() override;
-  void onPhysicsStep() override;
   void onUpdate() override;
+  void onDisable() override { --s_enabledCount; }
 
  private:
-  // The physics step in which the gravity pass last found this body listed.
-  int64_t m_listedInStep = -1;
-  bool m_hasStarted = false;
+  static inline int s_enabledCount = 0;
 };
 
 }  // namespace accretion

@@ -111,8 +111,9 @@ class GravityManager final : public SceneSingleton<GravityManager> {
   platform::SceneObject* CreateIapetus(platform::Vec3 position, platform::Vec3 velocity, platform::Transform* relativeTo);
 
   // ---- Gravity ----
-  // Adds this physics step's pulls of every enabled registered body to every
-  // registered body, once per step however often it is called.
+  // Adds this physics step's pulls of every enabled body to every registered
+  // body, once per step however often it is called. Runs in the registry's
+  // own physics step.
   void ApplyGravity();
   // The same for the step of that number (the clock's physics step count).
   void ApplyGravity(int64_t step);
@@ -121,17 +122,41 @@ class GravityManager final : public SceneSingleton<GravityManager> {
 
  protected:
   void onStart() override;
+  void onPhysicsStep() override;
   void onDestroy() override;
 
  private:
   struct GravityBody {
     GravityForce* body;
     const platform::Transform* placement;
-    size_t physicsIndex;  // of its rigid body in the physics world, for this step only
+    size_t physicsIndex;  // of its rigid body in the physics world
+    platform::ObjectId rigidbody;  // what the body's references named when this was made
+    platform::ObjectId transform;
   };
+  // Whether the resolved lists below still describe `objects`: same list,
+  // nothing destroyed, no body moved in the physics world.
+  bool gravityListsCurrent(const platform::PhysicsWorld& world) const;
+  void resolveGravityLists(const platform::PhysicsWorld& world);
+  // Stamps the gathered bodies and copies their state into m_gravity; false,
+  // with the work unfinished, when a body's references no longer match.
+  // Counts in m_pullingListed the distinct listed bodies that pull.
+  bool gatherGravityBodies(const platform::PhysicsWorld& world, int64_t step);
+  // Has every enabled body that pulls but was not found in the list pull the
+  // listed bodies on its own.
+  void pullFromOutsideTheList(int64_t step);
+
   int64_t m_gravityStep = -1;
   GravityArrays m_gravity;
-  std::vector<GravityBody> m_gravityBodies;  // this step's list, matching m_gravity's indices
+  // `objects` resolved: the live listed bodies that have a rigid body and a
+  // transform, matching m_gravity's indices, and those that have not. Rebuilt
+  // whenever gravityListsCurrent() says so, which keeps the raw pointers live.
+  std::vector<GravityForce*> m_listedOnlyBodies;
+  std::vector<GravityBody> m_gravityBodies;
+  std::vector<platform::ObjectId> m_resolvedObjects;
+  uint64_t m_resolvedDestroyedCount = 0;
+  uint64_t m_resolvedLayout = 0;
+  bool m_resolved = false;
+  int m_pullingListed = 0;
 };
 
 }  // namespace accretion

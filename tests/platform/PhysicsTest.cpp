@@ -91,6 +91,42 @@ TEST(PhysicsTest, ContactsAreReportedOnceWhenTheyBeginToBothObjects) {
   EXPECT_EQ(triggers(journal).size(), 4u);
 }
 
+TEST(PhysicsTest, CollidersStayWithBodiesMovedByStepsByScriptsAndThroughParents) {
+  // A moving body, a collider on a child of a moving body, and a body put in
+  // place by a script each meet a still ball.
+  struct Case {
+    const char* name;
+    bool onChild;
+    bool teleport;
+  };
+  const Case cases[] = {{"moved by steps", false, false}, {"child of a moved body", true, false},
+                        {"placed by a script", false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Journal journal;
+    TestApp test;
+    test.app().time().setFixedDeltaTime(0.01f);
+    makeBall(test, journal, "still", {0.0f, 0.0f, 0.0f}, 1.0f, /*trigger=*/false);
+    SceneObject& mover = test.scene().createObject("mover");
+    mover.transform().setPosition({-10.0f, 0.0f, 0.0f});
+    auto& body = mover.addComponent<platform::Rigidbody>();
+    SceneObject& holder = c.onChild ? test.scene().createObject("holder") : mover;
+    if (c.onChild) holder.transform().setParent(&mover.transform(), false);
+    holder.setLayer(platform::layers::kMassiveObjects);
+    holder.addComponent<platform::SphereCollider>().setIsTrigger(true);
+    holder.addComponent<JournalComponent>(journal, "mover").recordSteps = false;
+    test.frames(3);
+    if (c.teleport) {
+      mover.transform().setPosition({0.5f, 0.0f, 0.0f});
+    } else {
+      body.setVelocity({10.0f, 0.0f, 0.0f});
+    }
+    test.frames(60);
+    // The still ball is the earlier collider, so it hears first.
+    EXPECT_THAT(triggers(journal), ElementsAre(std::string("still:trigger:") + holder.name(), "mover:trigger:still"));
+  }
+}
+
 TEST(PhysicsTest, TwoSolidCollidersNeverRaiseContacts) {
   Journal journal;
   TestApp test;

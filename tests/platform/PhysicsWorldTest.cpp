@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
@@ -332,6 +333,35 @@ TEST(PhysicsWorldRotationTest, RotationAdvancesByAngularVelocityAboutWorldAxes) 
   expectNear(q * kForward, expected * kForward, 1e-3f);
 }
 
+TEST(PhysicsWorldRotationTest, TurningStopsAndStartsAgainAcrossStepsOfEveryKind) {
+  PhysicsWorld world;
+  const BodyId still = world.createBody();
+  const BodyId body = world.createBody();
+  // Steps in which nothing turns, then a spin set before a step that moves nothing.
+  world.integrate(0.1f);
+  world.setAngularVelocity(body, {0.0f, 1.0f, 0.0f});
+  world.integrate(0.0f);
+  for (int i = 0; i < 500; ++i) world.integrate(0.001f);
+  expectNear(world.rotation(body) * kRight, angleAxis(glm::degrees(0.5f), kUp) * kRight, 1e-3f);
+
+  // Stopped, it stays put; a torque given in a step that moves nothing is
+  // dropped with that step.
+  world.setAngularVelocity(body, Vec3{0.0f});
+  world.integrate(0.1f);
+  const Quat stopped = world.rotation(body);
+  world.addTorque(body, kUp, ForceMode::Acceleration);
+  world.integrate(0.0f);
+  world.integrate(0.1f);
+  EXPECT_EQ(world.rotation(body), stopped);
+  EXPECT_EQ(world.angularVelocity(body), Vec3(0.0f));
+
+  // A torque in a real step turns it again; the other body never turned.
+  world.addTorque(body, kUp, ForceMode::Acceleration);
+  world.integrate(0.1f);
+  expectNear(world.angularVelocity(body), {0.0f, 0.1f, 0.0f});
+  EXPECT_EQ(world.rotation(still), Quat(1.0f, 0.0f, 0.0f, 0.0f));
+}
+
 TEST(PhysicsWorldRotationTest, RelativeTorqueIsInTheBodysAxes) {
   PhysicsWorld world;
   const BodyId body = world.createBody();
@@ -406,7 +436,7 @@ TEST_F(PhysicsWorldContactTest, AtLeastOneTriggerIsNeeded) {
 }
 
 TEST_F(PhysicsWorldContactTest, SurfacesThatOnlyTouchDoNotOverlap) {
-  // Along x the sweep rejects the pair; on a slant (3-4-5) only the exact test can.
+  // Along x the bounds reject the pair; on a slant (3-4-5) only the exact test can.
   const ColliderId a = sphere({0.0f, 0.0f, 0.0f}, 2.0f);
   const ColliderId b = sphere({4.0f, 0.0f, 0.0f}, 2.0f);
   EXPECT_EQ(begins(), PairList{});
@@ -490,6 +520,76 @@ TEST_F(PhysicsWorldContactTest, SphereAgainstOrientedBox) {
     const ColliderId s = sphere(c.centre, c.radius, false);
     EXPECT_EQ(begins(), c.overlaps ? PairList{pairOf(b, s)} : PairList{});
   }
+}
+
+TEST_F(PhysicsWorldContactTest, BeginsAreExactlyTheOverlappingPairs) {
+  // Rows and columns lined up on the axes, with neighbours just apart, just
+  // touching and just overlapping, plus a scattered field: the broad phase
+  // must find what testing every pair finds.
+  struct Sphere {
+    ColliderId id;
+    Vec3 centre;
+    float radius;
+  };
+  std::vector<Sphere> spheres;
+  const float gaps[] = {0.01f, 0.0f, -0.01f};
+  for (int row = 0; row < 12; ++row) {
+    for (int column = 0; column < 12; ++column) {
+      const float radius = 1.0f + 0.25f * static_cast<float>((row + column) % 3);
+      const Vec3 centre{4.5f * static_cast<float>(column) + gaps[column % 3], 0.0f, 4.5f * static_cast<float>(row)};
+      spheres.push_back({sphere(centre, radius), centre, radius});
+    }
+  }
+  std::mt19937 random(99);
+  std::uniform_real_distribution<float> coordinate(-40.0f, 40.0f);
+  std::uniform_real_distribution<float> size(0.5f, 4.0f);
+  for (int i = 0; i < 150; ++i) {
+    const Vec3 centre{coordinate(random), coordinate(random) * 0.1f, coordinate(random)};
+    const float radius = size(random);
+    spheres.push_back({sphere(centre, radius), centre, radius});
+  }
+  PairList expected;
+  for (size_t a = 0; a < spheres.size(); ++a) {
+    for (size_t b = a + 1; b < spheres.size(); ++b) {
+      const Vec3 offset = spheres[b].centre - spheres[a].centre;
+      const float reach = spheres[a].radius + spheres[b].radius;
+      if (glm::dot(offset, offset) < reach * reach) expected.push_back(pairOf(spheres[a].id, spheres[b].id));
+    }
+  }
+  std::sort(expected.begin(), expected.end());
+  PairList found = begins();
+  std::sort(found.begin(), found.end());
+  EXPECT_GT(expected.size(), 20u);
+  EXPECT_EQ(found, expected);
+}
+
+TEST_F(PhysicsWorldContactTest, ASphereFollowsItsBodyOnlyWhenAttachedAndAsked) {
+  const BodyId body = world.createBody();
+  world.setVelocity(body, {10.0f, 0.0f, 0.0f});
+  const ColliderId mover = world.createSphere(1.0f, true, 0, 0);
+  const ColliderId target = sphere({10.0f, 0.0f, 0.0f}, 1.0f);
+
+  // Unattached, it cannot follow.
+  EXPECT_FALSE(world.setSphereState(mover, Vec3{0.0f}, 1.0f, 0, true, true, true));
+  world.attachToBody(mover, body);
+  // Attached but not asked: integration leaves it behind.
+  EXPECT_FALSE(world.setSphereState(mover, Vec3{0.0f}, 1.0f, 0, true, true, false));
+  world.integrate(1.0f);
+  EXPECT_EQ(begins(), PairList{});
+
+  world.setPosition(body, Vec3{0.0f});
+  EXPECT_TRUE(world.setSphereState(mover, Vec3{0.0f}, 1.0f, 0, true, true, true));
+  world.integrate(1.0f);
+  EXPECT_EQ(begins(), PairList{pairOf(mover, target)});
+
+  // Re-attaching ends following until asked again.
+  world.attachToBody(mover, world.createBody());
+  world.setPosition(body, Vec3{-50.0f, 0.0f, 0.0f});
+  world.integrate(1.0f);
+  EXPECT_EQ(begins(), PairList{});
+  std::vector<RayHit> hits;
+  world.raycastAll({10.0f, 5.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 10.0f, ~0u, hits);
+  EXPECT_EQ(hits.size(), 2u);  // both still at x = 10
 }
 
 TEST_F(PhysicsWorldContactTest, BoxesNeverOverlapEachOther) {
