@@ -23,6 +23,7 @@ void Component::setEnabled(bool enabled) {
   if (!m_created || m_destroying || !m_owner->activeInHierarchy()) return;
   if (enabled && !m_enableSent) {
     m_enableSent = true;
+    m_owner->scene().relist(*this);
     onEnable();
   } else if (!enabled && m_enableSent) {
     m_enableSent = false;

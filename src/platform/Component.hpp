@@ -127,6 +127,8 @@ class Component : public Object {
   bool m_destroying = false;
   bool m_freed = false;  // callbacks done; memory released in the same flush
   uint8_t m_hooks = kHookPhysicsStep | kHookUpdate | kHookAfterUpdate;
+  uint8_t m_listed = 0;   // the hook lists of its scene that hold it now
+  uint64_t m_serial = 0;  // creation order within its scene
 };
 
 }  // namespace platform

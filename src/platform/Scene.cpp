@@ -66,10 +66,35 @@ void Scene::registerComponent(Component& component) {
     component.m_hooks = 0;
     return;
   }
+  component.m_serial = ++m_nextSerial;
   m_startQueue.push_back(&component);
   m_physicsStepList.push_back(&component);
   m_updateList.push_back(&component);
   m_afterUpdateList.push_back(&component);
+  component.m_listed = Component::kHookPhysicsStep | Component::kHookUpdate | Component::kHookAfterUpdate;
+}
+
+std::vector<Component*>& Scene::hookList(uint8_t hookBit) {
+  if (hookBit == Component::kHookPhysicsStep) return m_physicsStepList;
+  return hookBit == Component::kHookUpdate ? m_updateList : m_afterUpdateList;
+}
+
+void Scene::relist(Component& component) {
+  for (uint8_t bit : {Component::kHookPhysicsStep, Component::kHookUpdate, Component::kHookAfterUpdate}) {
+    if (!(component.m_hooks & bit) || (component.m_listed & bit)) continue;
+    std::vector<Component*>& list = hookList(bit);
+    const auto at = std::lower_bound(list.begin(), list.end(), component.m_serial,
+                                     [](const Component* c, uint64_t serial) { return c->m_serial < serial; });
+    const size_t position = static_cast<size_t>(at - list.begin());
+    list.insert(at, &component);
+    component.m_listed |= bit;
+    // It existed when a running pass began, so that pass reaches it if it
+    // lies ahead, as if it had never left.
+    if (m_pass.list == &list) {
+      if (position <= m_pass.index) ++m_pass.index;
+      ++m_pass.count;
+    }
+  }
 }
 
 void Scene::createAndEnable(Component& component) {
@@ -81,6 +106,7 @@ void Scene::createAndEnable(Component& component) {
   if (component.m_enabled && !component.m_enableSent && !component.m_destroying &&
       component.m_owner->activeInHierarchy()) {
     component.m_enableSent = true;
+    relist(component);
     component.onEnable();
   }
 }
@@ -144,18 +170,26 @@ void Scene::runStarts() {
 void Scene::runHook(std::vector<Component*>& list, uint8_t hookBit, void (Component::*hook)()) {
   // Only started, enabled, live components on active objects; components made
   // during the loop wait for the next phase. A component whose default hook ran
-  // (it does not override it) has cleared its bit and leaves the list.
-  const size_t count = list.size();
+  // (it does not override it) has cleared its bit and leaves the list; one
+  // without its onEnable sent cannot run until it is sent, and leaves until then.
+  m_pass = {&list, 0, list.size()};
   bool dropped = false;
-  for (size_t i = 0; i < count; ++i) {
-    Component* c = list[i];
-    if (!(c->m_hooks & hookBit)) {
+  for (; m_pass.index < m_pass.count; ++m_pass.index) {
+    Component* c = list[m_pass.index];
+    if (!(c->m_hooks & hookBit) || !c->m_enableSent) {
       dropped = true;
       continue;
     }
     if (c->m_started && c->m_enabled && !c->m_destroying && c->m_owner->m_activeInHierarchy) (c->*hook)();
   }
-  if (dropped) std::erase_if(list, [hookBit](const Component* c) { return !(c->m_hooks & hookBit); });
+  m_pass = {};
+  if (dropped) {
+    std::erase_if(list, [hookBit](Component* c) {
+      const bool leaves = !(c->m_hooks & hookBit) || !c->m_enableSent;
+      if (leaves) c->m_listed &= static_cast<uint8_t>(~hookBit);
+      return leaves;
+    });
+  }
 }
 
 void Scene::runPhysicsStepCallbacks() {

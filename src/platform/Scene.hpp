@@ -112,6 +112,10 @@ class Scene {
   friend class Transform;
 
   void runHook(std::vector<Component*>& list, uint8_t hookBit, void (Component::*hook)());
+  // Puts a component whose onEnable is about to be sent back into the hook
+  // lists it left while it could not run, in creation order.
+  void relist(Component& component);
+  std::vector<Component*>& hookList(uint8_t hookBit);
   SceneObject& buildTemplate(const ObjectTemplate& tree);
   void registerComponent(Component& component);
   void createAndEnable(Component& component);
@@ -132,9 +136,19 @@ class Scene {
   std::vector<Component*> m_components;
   std::vector<Component*> m_startQueue;
   // Components that may override each per-frame hook, in creation order.
+  // Disabled components and those on inactive objects leave them when a pass
+  // meets them, and come back when they are enabled again.
   std::vector<Component*> m_physicsStepList;
   std::vector<Component*> m_updateList;
   std::vector<Component*> m_afterUpdateList;
+  // The hook pass running now: relisting keeps its place in the list.
+  struct HookPass {
+    std::vector<Component*>* list = nullptr;
+    size_t index = 0;
+    size_t count = 0;
+  };
+  HookPass m_pass;
+  uint64_t m_nextSerial = 0;
   std::vector<ObjectId> m_pendingCreate;
   std::vector<ObjectId> m_destroyQueue;           // objects
   std::vector<ObjectId> m_componentDestroyQueue;  // single components

@@ -67,6 +67,38 @@ TEST(LifecycleTest, DisabledComponentsStartOnlyOnceEnabledAndGetNoFrameCalls) {
   EXPECT_THAT(journal, ElementsAre("late:disable"));
 }
 
+TEST(LifecycleTest, ComponentsEnabledAgainDuringAPassKeepTheirPlaceInCreationOrder) {
+  // a, b, c and d in creation order; b sits disabled and d inactive for a few
+  // frames. Then a's update brings d back, and d, lying ahead, runs in that
+  // same pass; c's update brings b back, which lies behind and waits for the
+  // next frame, without c running twice.
+  Journal journal;
+  JournalComponent *a = nullptr, *b = nullptr, *c = nullptr, *d = nullptr;
+  TestApp test([&](Scene& scene) {
+    a = &scene.createObject("a").addComponent<JournalComponent>(journal, "a");
+    b = &scene.createObject("b").addComponent<JournalComponent>(journal, "b");
+    c = &scene.createObject("c").addComponent<JournalComponent>(journal, "c");
+    d = &scene.createObject("d").addComponent<JournalComponent>(journal, "d");
+  });
+  test.frame();
+  b->setEnabled(false);
+  d->gameObject().setActive(false);
+  test.frames(3);
+  journal.clear();
+  a->whenUpdated = [&] { d->gameObject().setActive(true); };
+  c->whenUpdated = [&] { b->setEnabled(true); };
+  test.frame();
+  EXPECT_THAT(journal, ElementsAre("a:physics", "c:physics", "a:update", "d:enable", "c:update", "b:enable",
+                                   "d:update", "a:afterUpdate", "b:afterUpdate", "c:afterUpdate", "d:afterUpdate"));
+  journal.clear();
+  a->whenUpdated = nullptr;
+  c->whenUpdated = nullptr;
+  test.frame();
+  EXPECT_THAT(journal, ElementsAre("a:physics", "b:physics", "c:physics", "d:physics", "a:update", "b:update",
+                                   "c:update", "d:update", "a:afterUpdate", "b:afterUpdate", "c:afterUpdate",
+                                   "d:afterUpdate"));
+}
+
 TEST(LifecycleTest, ObjectsMadeDuringAFrameAreCreatedAtOnceAndStartBeforeTheirFirstUpdate) {
   Journal journal;
   TestApp test;
