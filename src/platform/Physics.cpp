@@ -157,13 +157,20 @@ Transform* RaycastHit::transform() const {
 
 Physics::Physics(Application& app) : m_app(app) {
   m_bodies.reserve(512);
+  m_poseTargets.reserve(512);
   m_colliders.reserve(1024);
   m_contacts.reserve(256);
   m_rayHits.reserve(256);
 }
 
-void Physics::add(Rigidbody& body) { m_bodies.push_back(&body); }
-void Physics::remove(Rigidbody& body) { std::erase(m_bodies, &body); }
+void Physics::add(Rigidbody& body) {
+  m_bodies.push_back(&body);
+  ++m_bodiesVersion;
+}
+void Physics::remove(Rigidbody& body) {
+  std::erase(m_bodies, &body);
+  ++m_bodiesVersion;
+}
 void Physics::add(Collider& collider) { m_colliders.push_back(&collider); }
 void Physics::remove(Collider& collider) { std::erase(m_colliders, &collider); }
 
@@ -185,12 +192,19 @@ void Physics::step(Scene& scene, float dt) {
 }
 
 void Physics::writeBackPoses() {
-  Vec3 position;
-  Quat rotation;
-  for (Rigidbody* body : m_bodies) {
-    if (m_world.pose(body->body(), position, rotation)) {
-      body->gameObject().transform().setPoseFromPhysics(position, rotation);
+  if (m_poseTargetsBodies != m_bodiesVersion || m_poseTargetsLayout != m_world.layoutVersion()) {
+    m_poseTargets.clear();
+    for (Rigidbody* body : m_bodies) {
+      const size_t index = m_world.denseIndex(body->body());
+      if (index != PhysicsWorld::kNoIndex) m_poseTargets.push_back({index, &body->gameObject().transform()});
     }
+    m_poseTargetsBodies = m_bodiesVersion;
+    m_poseTargetsLayout = m_world.layoutVersion();
+  }
+  const std::span<const Vec3> positions = m_world.positions();
+  const std::span<const Quat> rotations = m_world.rotations();
+  for (const PoseTarget& target : m_poseTargets) {
+    target.transform->setPoseFromPhysics(positions[target.body], rotations[target.body]);
   }
 }
 

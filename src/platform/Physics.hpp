@@ -162,9 +162,20 @@ class Physics {
   void deliverContacts();
   Collider* colliderOf(ColliderId id) const;
 
+  struct PoseTarget {
+    size_t body;  // dense index in the world
+    Transform* transform;
+  };
+
   Application& m_app;
   PhysicsWorld m_world;
   std::vector<Rigidbody*> m_bodies;
+  // m_bodies resolved for the write-back, in the same order; rebuilt when a
+  // rigid body comes or goes or the world moves bodies to other indices.
+  std::vector<PoseTarget> m_poseTargets;
+  uint64_t m_bodiesVersion = 0;
+  uint64_t m_poseTargetsBodies = ~uint64_t{0};
+  uint64_t m_poseTargetsLayout = 0;
   std::vector<Collider*> m_colliders;
   std::vector<ContactBegin> m_contacts;
   std::vector<RayHit> m_rayHits;

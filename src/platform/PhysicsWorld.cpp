@@ -357,6 +357,8 @@ size_t PhysicsWorld::denseIndex(BodyId body) const { return bodyIndex(body); }
 
 std::span<const Vec3> PhysicsWorld::positions() const { return m_positions; }
 
+std::span<const Quat> PhysicsWorld::rotations() const { return m_rotations; }
+
 std::span<const float> PhysicsWorld::masses() const { return m_masses; }
 
 std::span<Vec3> PhysicsWorld::accelerations() { return m_accelerations; }

@@ -115,6 +115,7 @@ class PhysicsWorld {
   BodyId bodyAt(size_t denseIndex) const;     // none when out of range
   size_t denseIndex(BodyId body) const;       // kNoIndex for a stale handle
   std::span<const Vec3> positions() const;
+  std::span<const Quat> rotations() const;
   std::span<const float> masses() const;
   // The acceleration accumulator shared with addForce(..., Acceleration): add to it.
   // integrate() consumes it and resets it to zero.

@@ -57,6 +57,33 @@ TEST(PhysicsTest, IntegrationMovesTheTransformAndMovingTheTransformMovesTheBody)
   EXPECT_NEAR(ball.transform().position().x, 0.6f, 1e-3f);
 }
 
+TEST(PhysicsTest, EachTransformKeepsFollowingItsOwnBodyAsBodiesComeAndGo) {
+  // Destroying the first body moves the last one to its slot in the world;
+  // adding one afterwards appends. Every transform must still get its own pose.
+  Journal journal;
+  TestApp test;
+  test.app().time().setFixedDeltaTime(0.01f);
+  std::vector<SceneObject*> balls;
+  for (int i = 0; i < 4; ++i) {
+    SceneObject& ball = makeBall(test, journal, "ball" + std::to_string(i), {0.0f, 0.0f, 10.0f * i}, 0.5f);
+    ball.getComponent<platform::Rigidbody>()->setVelocity({1.0f + i, 0.0f, 0.0f});
+    balls.push_back(&ball);
+  }
+  test.frames(6);  // 10 steps: 0.1 s
+  test.scene().destroy(*balls[0]);
+  test.frame();
+  SceneObject& late = makeBall(test, journal, "late", {0.0f, 0.0f, -10.0f}, 0.5f);
+  late.getComponent<platform::Rigidbody>()->setVelocity({0.0f, 0.0f, -5.0f});
+  test.frames(6);
+  for (int i = 1; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(balls[i]->transform().position().x, (1.0f + i) * 0.21f, 1e-3f);
+    EXPECT_NEAR(balls[i]->transform().position().z, 10.0f * i, 1e-4f);
+  }
+  EXPECT_NEAR(late.transform().position().z, -10.5f, 1e-3f);
+  EXPECT_NEAR(late.transform().position().x, 0.0f, 1e-6f);
+}
+
 TEST(PhysicsTest, AccelerationModeIgnoresMassAndForceModeDoesNot) {
   Journal journal;
   TestApp test;
