@@ -147,6 +147,7 @@ PhysicsWorld::PhysicsWorld(size_t reserveBodies, size_t reserveColliders)
   m_inertiaRadii.reserve(reserveBodies);
   m_colliders.reserve(reserveColliders);
   m_sweep.reserve(reserveColliders);
+  m_followers.reserve(reserveColliders);
   // Room for every collider to be in about one contact; more grows once, then stays.
   m_pairs.reserve(reserveColliders);
   m_previousPairs.reserve(reserveColliders);
@@ -200,6 +201,7 @@ void PhysicsWorld::destroyBody(BodyId body) {
   m_bodyHandles.remove(body.value);
   if (moved != body) m_bodyHandles.move(moved.value, static_cast<uint32_t>(index));
   m_inertiaDirty = true;
+  m_followersDirty = true;
   ++m_layoutVersion;
 }
 
@@ -373,11 +375,18 @@ void PhysicsWorld::integrate(float dt) {
       m_velocities[i] += (m_accelerations[i] + m_forces[i] * inverseMass) * dt;
       m_positions[i] += m_velocities[i] * dt;
     }
-    for (Collider& collider : m_colliders) {
-      if (!collider.followsBody || !collider.enabled) continue;
-      const size_t body = bodyIndex(collider.body);
-      if (body == kNoIndex) continue;
-      collider.centre = m_positions[body];
+    if (m_followersDirty) {
+      m_followers.clear();
+      for (size_t i = 0; i < m_colliders.size(); ++i) {
+        const size_t body = m_colliders[i].followsBody ? bodyIndex(m_colliders[i].body) : kNoIndex;
+        if (body != kNoIndex) m_followers.push_back({static_cast<uint32_t>(i), static_cast<uint32_t>(body)});
+      }
+      m_followersDirty = false;
+    }
+    for (const Follower& follower : m_followers) {
+      Collider& collider = m_colliders[follower.collider];
+      if (!collider.enabled) continue;
+      collider.centre = m_positions[follower.body];
       updateSphereBounds(collider);
     }
     // Most worlds hold bodies that do not turn: skip them all when no body
@@ -468,6 +477,7 @@ void PhysicsWorld::destroyCollider(ColliderId collider) {
   m_sweep.erase(out, m_sweep.end());
   // Pairs of the removed collider simply do not reappear in the next pass.
   m_inertiaDirty = true;
+  m_followersDirty = true;
 }
 
 bool PhysicsWorld::isValid(ColliderId collider) const {
@@ -509,7 +519,9 @@ bool PhysicsWorld::setSphereState(ColliderId sphere, Vec3 worldCentre, float wor
   collider.enabled = enabled;
   collider.layer = std::clamp(layer, 0, 31);
   collider.trigger = isTrigger;
-  collider.followsBody = followBody && bodyIndex(collider.body) != kNoIndex;
+  const bool follows = followBody && bodyIndex(collider.body) != kNoIndex;
+  if (follows != collider.followsBody) m_followersDirty = true;
+  collider.followsBody = follows;
   if (!enabled) return collider.followsBody;
   collider.centre = worldCentre;
   collider.radius = radius;
@@ -550,6 +562,7 @@ void PhysicsWorld::attachToBody(ColliderId collider, BodyId body) {
   if (index == kNoIndex) return;
   m_colliders[index].body = body;
   m_colliders[index].followsBody = false;  // until told to follow this body
+  m_followersDirty = true;
   m_inertiaDirty = true;
 }
 

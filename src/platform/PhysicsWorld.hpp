@@ -283,6 +283,14 @@ class PhysicsWorld {
 
   HandleTable m_colliderHandles;
   std::vector<Collider> m_colliders;
+  // The spheres that follow their body, by dense indices; rebuilt when a
+  // collider or body is destroyed or a sphere starts or stops following.
+  struct Follower {
+    uint32_t collider;
+    uint32_t body;
+  };
+  std::vector<Follower> m_followers;
+  bool m_followersDirty = false;
   uint32_t m_nextSerial = 1;
   std::vector<SweepEntry> m_sweep;  // kept sorted by sweepMin between calls
   std::vector<Pair> m_pairs;        // overlapping now

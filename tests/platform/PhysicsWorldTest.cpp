@@ -592,6 +592,40 @@ TEST_F(PhysicsWorldContactTest, ASphereFollowsItsBodyOnlyWhenAttachedAndAsked) {
   EXPECT_EQ(hits.size(), 2u);  // both still at x = 10
 }
 
+TEST_F(PhysicsWorldContactTest, FollowersKeepTheirBodiesWhenOthersAreDestroyed) {
+  // Destroying the first body, then the first collider, moves the last ones
+  // into their dense slots; each sphere must still follow its own body.
+  struct Rider {
+    BodyId body;
+    ColliderId sphere;
+  };
+  std::vector<Rider> riders;
+  for (int i = 0; i < 3; ++i) {
+    const Vec3 home{0.0f, 0.0f, 10.0f * static_cast<float>(i)};
+    Rider rider{world.createBody(), world.createSphere(0.2f, true, 0, 0)};
+    world.setPosition(rider.body, home);
+    world.setVelocity(rider.body, {static_cast<float>(i + 1), 0.0f, 0.0f});
+    world.attachToBody(rider.sphere, rider.body);
+    world.setSphereState(rider.sphere, home, 0.2f, 0, true, true, true);
+    riders.push_back(rider);
+  }
+  // Small markers where riders 1 and 2 should be now: each overlaps its rider only.
+  auto expectRidersAt = [&](float x1, float x2) {
+    const ColliderId at1 = sphere({x1, 0.0f, 10.0f}, 0.1f, false);
+    const ColliderId at2 = sphere({x2, 0.0f, 20.0f}, 0.1f, false);
+    EXPECT_EQ(begins(), (PairList{pairOf(riders[1].sphere, at1), pairOf(riders[2].sphere, at2)}));
+    world.destroyCollider(at1);
+    world.destroyCollider(at2);
+  };
+  world.integrate(0.5f);
+  world.destroyBody(riders[0].body);
+  world.integrate(0.25f);
+  expectRidersAt(1.5f, 2.25f);
+  world.destroyCollider(riders[0].sphere);
+  world.integrate(0.25f);
+  expectRidersAt(2.0f, 3.0f);
+}
+
 TEST_F(PhysicsWorldContactTest, BoxesNeverOverlapEachOther) {
   box(Vec3{0.0f}, Quat{1.0f, 0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f});
   box({0.5f, 0.0f, 0.0f}, Quat{1.0f, 0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f});
