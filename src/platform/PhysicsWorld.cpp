@@ -332,23 +332,6 @@ void PhysicsWorld::refreshInertiaRadii() {
   m_inertiaDirty = false;
 }
 
-// Bounds of a collider whose world half-size along the axes is `extent` and
-// along the sweep direction `reach`.
-inline void PhysicsWorld::setBounds(Collider& collider, Vec3 extent, float reach) {
-  collider.boundsMin = collider.centre - extent;
-  collider.boundsMax = collider.centre + extent;
-  // Widened by a few units in the last place so that rounding in the
-  // projection never drops a pair the exact test would find overlapping.
-  const float along = glm::dot(collider.centre, kSweepDirection);
-  const float slack = (std::fabs(along) + reach) * 1.0e-6f;
-  collider.sweepMin = along - reach - slack;
-  collider.sweepMax = along + reach + slack;
-}
-
-inline void PhysicsWorld::updateSphereBounds(Collider& collider) {
-  setBounds(collider, Vec3{collider.radius}, collider.radius);
-}
-
 size_t PhysicsWorld::bodyCount() const { return m_bodyIds.size(); }
 
 BodyId PhysicsWorld::bodyAt(size_t denseIndex) const {
@@ -371,8 +354,10 @@ void PhysicsWorld::integrate(float dt) {
   m_angularInput = false;
   if (dt > 0.0f) {
     for (size_t i = 0; i < count; ++i) {
-      const float inverseMass = m_masses[i] > 0.0f ? 1.0f / m_masses[i] : 0.0f;
-      m_velocities[i] += (m_accelerations[i] + m_forces[i] * inverseMass) * dt;
+      Vec3 acceleration = m_accelerations[i];
+      // Most bodies get accelerations only, and then no division is needed.
+      if (m_forces[i] != Vec3{0.0f} && m_masses[i] > 0.0f) acceleration += m_forces[i] * (1.0f / m_masses[i]);
+      m_velocities[i] += acceleration * dt;
       m_positions[i] += m_velocities[i] * dt;
     }
     if (m_followersDirty) {
@@ -387,7 +372,6 @@ void PhysicsWorld::integrate(float dt) {
       Collider& collider = m_colliders[follower.collider];
       if (!collider.enabled) continue;
       collider.centre = m_positions[follower.body];
-      updateSphereBounds(collider);
     }
     // Most worlds hold bodies that do not turn: skip them all when no body
     // turned after the last step and nothing touched angular motion since.
@@ -431,10 +415,10 @@ ColliderId PhysicsWorld::addCollider(Collider collider) {
   collider.id = ColliderId{m_colliderHandles.add(dense)};
   if (!collider.id) return collider.id;
   collider.serial = m_nextSerial++;
-  updateBounds(collider);
+  if (collider.shape == Shape::Box) updateBoxExtent(collider);
   m_colliders.push_back(collider);
-  // Appended anywhere; the next contact pass sorts it into place.
-  m_sweep.push_back({.sweepMin = collider.sweepMin, .sweepMax = collider.sweepMax, .collider = dense});
+  // Appended anywhere; the next contact pass measures it and sorts it into place.
+  m_sweep.push_back({.collider = dense});
   return collider.id;
 }
 
@@ -484,18 +468,13 @@ bool PhysicsWorld::isValid(ColliderId collider) const {
   return colliderIndex(collider) != kNoIndex;
 }
 
-void PhysicsWorld::updateBounds(Collider& collider) {
-  if (collider.shape == Shape::Sphere) {
-    updateSphereBounds(collider);
-    return;
-  }
-  const glm::mat3 axes = glm::mat3_cast(collider.rotation);
-  const Vec3 extent = glm::abs(axes[0]) * collider.halfExtents.x + glm::abs(axes[1]) * collider.halfExtents.y +
-                      glm::abs(axes[2]) * collider.halfExtents.z;
-  const float reach = std::fabs(glm::dot(axes[0], kSweepDirection)) * collider.halfExtents.x +
-                      std::fabs(glm::dot(axes[1], kSweepDirection)) * collider.halfExtents.y +
-                      std::fabs(glm::dot(axes[2], kSweepDirection)) * collider.halfExtents.z;
-  setBounds(collider, extent, reach);
+void PhysicsWorld::updateBoxExtent(Collider& box) {
+  const glm::mat3 axes = glm::mat3_cast(box.rotation);
+  box.boxExtent = glm::abs(axes[0]) * box.halfExtents.x + glm::abs(axes[1]) * box.halfExtents.y +
+                  glm::abs(axes[2]) * box.halfExtents.z;
+  box.boxReach = std::fabs(glm::dot(axes[0], kSweepDirection)) * box.halfExtents.x +
+                 std::fabs(glm::dot(axes[1], kSweepDirection)) * box.halfExtents.y +
+                 std::fabs(glm::dot(axes[2], kSweepDirection)) * box.halfExtents.z;
 }
 
 void PhysicsWorld::setSpherePose(ColliderId sphere, Vec3 worldCentre, float worldRadius) {
@@ -506,7 +485,6 @@ void PhysicsWorld::setSpherePose(ColliderId sphere, Vec3 worldCentre, float worl
   const float radius = std::fabs(worldRadius);
   if (radius != collider.radius && collider.body) m_inertiaDirty = true;
   collider.radius = radius;
-  updateBounds(collider);
 }
 
 bool PhysicsWorld::setSphereState(ColliderId sphere, Vec3 worldCentre, float worldRadius, int layer,
@@ -525,7 +503,6 @@ bool PhysicsWorld::setSphereState(ColliderId sphere, Vec3 worldCentre, float wor
   if (!enabled) return collider.followsBody;
   collider.centre = worldCentre;
   collider.radius = radius;
-  updateBounds(collider);
   return collider.followsBody;
 }
 
@@ -537,7 +514,7 @@ void PhysicsWorld::setBoxPose(ColliderId box, Vec3 worldCentre, Quat worldRotati
   collider.centre = worldCentre;
   collider.rotation = normalizedRotation(worldRotation);
   collider.halfExtents = glm::abs(worldHalfExtents);
-  updateBounds(collider);
+  updateBoxExtent(collider);
 }
 
 void PhysicsWorld::setColliderEnabled(ColliderId collider, bool enabled) {
@@ -617,14 +594,21 @@ void PhysicsWorld::findContactBegins(std::vector<ContactBegin>& out) {
   // call is nearly right when things move coherently, which makes this near-linear.
   for (SweepEntry& entry : m_sweep) {
     const Collider& collider = m_colliders[entry.collider];
-    entry.sweepMin = collider.sweepMin;
-    entry.sweepMax = collider.sweepMax;
-    entry.minX = collider.boundsMin.x;
-    entry.maxX = collider.boundsMax.x;
-    entry.minY = collider.boundsMin.y;
-    entry.maxY = collider.boundsMax.y;
-    entry.minZ = collider.boundsMin.z;
-    entry.maxZ = collider.boundsMax.z;
+    const bool sphere = collider.shape == Shape::Sphere;
+    const Vec3 extent = sphere ? Vec3{collider.radius} : collider.boxExtent;
+    const float reach = sphere ? collider.radius : collider.boxReach;
+    // Widened by a few units in the last place so that rounding in the
+    // projection never drops a pair the exact test would find overlapping.
+    const float along = glm::dot(collider.centre, kSweepDirection);
+    const float slack = (std::fabs(along) + reach) * 1.0e-6f;
+    entry.sweepMin = along - reach - slack;
+    entry.sweepMax = along + reach + slack;
+    entry.minX = collider.centre.x - extent.x;
+    entry.maxX = collider.centre.x + extent.x;
+    entry.minY = collider.centre.y - extent.y;
+    entry.maxY = collider.centre.y + extent.y;
+    entry.minZ = collider.centre.z - extent.z;
+    entry.maxZ = collider.centre.z + extent.z;
     entry.layer = static_cast<uint8_t>(collider.layer);
     entry.trigger = collider.trigger;
     entry.enabled = collider.enabled;

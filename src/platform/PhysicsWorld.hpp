@@ -223,10 +223,10 @@ class PhysicsWorld {
     float radius = 0.0f;
     Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 halfExtents{0.0f};
-    Vec3 boundsMin{0.0f};
-    Vec3 boundsMax{0.0f};
-    float sweepMin = 0.0f;  // interval along the sweep direction
-    float sweepMax = 0.0f;
+    // A box's world half-size along the axes and along the sweep direction,
+    // kept with its pose (a sphere's are its radius).
+    Vec3 boxExtent{0.0f};
+    float boxReach = 0.0f;
   };
 
   // One collider in the broad-phase order: its bounds and what the pair test
@@ -255,9 +255,7 @@ class PhysicsWorld {
   size_t bodyIndex(BodyId body) const;
   size_t colliderIndex(ColliderId collider) const;
   ColliderId addCollider(Collider collider);
-  void updateBounds(Collider& collider);
-  static void setBounds(Collider& collider, Vec3 extent, float reach);
-  static void updateSphereBounds(Collider& collider);
+  static void updateBoxExtent(Collider& box);
   float inverseInertia(size_t body);
   void refreshInertiaRadii();
 
