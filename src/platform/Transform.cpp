@@ -133,6 +133,7 @@ std::vector<Transform*>& Transform::siblings() const {
 void Transform::setParent(Transform* parent, bool worldPositionStays) {
   if (parent == m_parent || parent == this) return;
   if (parent && parent->isChildOf(*this)) return;  // would make a cycle
+  ++s_hierarchyVersion;
   const Vec3 worldPosition = position();
   const Quat worldRotation = rotation();
   const Vec3 worldScale = lossyScale();

@@ -83,6 +83,8 @@ class Transform final : public Component {
   // physics system skip re-reading collider poses when nothing moved.
   static uint64_t changeVersion() { return s_changeVersion; }
   static void markChanged() { ++s_changeVersion; }
+  // Grows whenever any transform gets another parent.
+  static uint64_t hierarchyVersion() { return s_hierarchyVersion; }
 
  private:
   friend class Physics;
@@ -106,6 +108,7 @@ class Transform final : public Component {
   void setPoseThroughParent(Vec3 worldPosition, Quat worldRotation);
 
   static inline uint64_t s_changeVersion = 1;
+  static inline uint64_t s_hierarchyVersion = 0;
 
   Vec3 m_localPosition{0.0f};
   Quat m_localRotation{1.0f, 0.0f, 0.0f, 0.0f};

@@ -32,6 +32,7 @@ class GravityForce final : public platform::Component {
   // The physics step in which the gravity pass last found this body listed.
   int64_t m_listedInStep = -1;
   bool m_hasStarted = false;
+  bool m_enableSent = false;  // between onEnable and onDisable: enabled, on an active object
 
  public:
   // References to components of the same body, filled by the body template.
@@ -67,17 +68,21 @@ class GravityForce final : public platform::Component {
   static int enabledCount() { return s_enabledCount; }
   // Whether this body pulls in the current step: started, enabled, on an
   // active object and not being destroyed.
-  bool pullsThisStep() const {
-    return m_hasStarted && enabled() && !isDestroying() && gameObject().activeInHierarchy();
-  }
+  bool pullsThisStep() const { return m_hasStarted && m_enableSent && !isDestroying(); }
 
   void describe(nlohmann::json& out) const override;
 
  protected:
-  void onEnable() override { ++s_enabledCount; }
+  void onEnable() override {
+    m_enableSent = true;
+    ++s_enabledCount;
+  }
   void onStart() override;
   void onUpdate() override;
-  void onDisable() override { --s_enabledCount; }
+  void onDisable() override {
+    m_enableSent = false;
+    --s_enabledCount;
+  }
 
  private:
   static inline int s_enabledCount = 0;

@@ -523,7 +523,8 @@ void GravityManager::pullFromOutsideTheList(int64_t step) {
 
 bool GravityManager::gravityListsCurrent(const platform::PhysicsWorld& world) const {
   if (!m_resolved || platform::Object::destroyedCount() != m_resolvedDestroyedCount ||
-      world.layoutVersion() != m_resolvedLayout || objects.size() != m_resolvedObjects.size()) {
+      world.layoutVersion() != m_resolvedLayout || Transform::hierarchyVersion() != m_resolvedHierarchy ||
+      objects.size() != m_resolvedObjects.size()) {
     return false;
   }
   for (size_t i = 0; i < objects.size(); ++i) {
@@ -547,10 +548,12 @@ void GravityManager::resolveGravityLists(const platform::PhysicsWorld& world) {
       m_listedOnlyBodies.push_back(body);
       continue;
     }
-    m_gravityBodies.push_back({body, placement, index, body->myRigidbody.id(), body->myTransform.id()});
+    m_gravityBodies.push_back(
+        {body, placement, index, body->myRigidbody.id(), body->myTransform.id(), placement->parent() == nullptr});
   }
   m_resolvedDestroyedCount = platform::Object::destroyedCount();
   m_resolvedLayout = world.layoutVersion();
+  m_resolvedHierarchy = Transform::hierarchyVersion();
   m_resolved = true;
 }
 
@@ -559,6 +562,7 @@ bool GravityManager::gatherGravityBodies(const platform::PhysicsWorld& world, in
   m_gravity.resize(count);
   m_pullingListed = 0;
   const std::span<const float> masses = world.masses();
+  const std::span<const Vec3> positions = world.positions();
   for (size_t i = 0; i < count; ++i) {
     const GravityBody& entry = m_gravityBodies[i];
     GravityForce& body = *entry.body;
@@ -568,7 +572,9 @@ bool GravityManager::gatherGravityBodies(const platform::PhysicsWorld& world, in
     const bool pulls = body.pullsThisStep();
     if (pulls && !body.listedInStep(step)) ++m_pullingListed;  // a body listed twice counts once
     body.markListedInStep(step);
-    const Vec3 position = entry.placement->position();
+    // The world's copy is the transform's exactly: every change of either
+    // is written to the other before this pass.
+    const Vec3 position = entry.topLevel ? positions[entry.physicsIndex] : entry.placement->position();
     m_gravity.x()[i] = position.x;
     m_gravity.y()[i] = position.y;
     m_gravity.z()[i] = position.z;

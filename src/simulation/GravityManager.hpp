@@ -132,9 +132,13 @@ class GravityManager final : public SceneSingleton<GravityManager> {
     size_t physicsIndex;  // of its rigid body in the physics world
     platform::ObjectId rigidbody;  // what the body's references named when this was made
     platform::ObjectId transform;
+    // Without a parent, the transform's position is its rigid body's, which
+    // the physics world holds in a contiguous array.
+    bool topLevel;
   };
   // Whether the resolved lists below still describe `objects`: same list,
-  // nothing destroyed, no body moved in the physics world.
+  // nothing destroyed, no body moved in the physics world, no transform
+  // re-parented.
   bool gravityListsCurrent(const platform::PhysicsWorld& world) const;
   void resolveGravityLists(const platform::PhysicsWorld& world);
   // Stamps the gathered bodies and copies their state into m_gravity; false,
@@ -155,6 +159,7 @@ class GravityManager final : public SceneSingleton<GravityManager> {
   std::vector<platform::ObjectId> m_resolvedObjects;
   uint64_t m_resolvedDestroyedCount = 0;
   uint64_t m_resolvedLayout = 0;
+  uint64_t m_resolvedHierarchy = 0;
   bool m_resolved = false;
   int m_pullingListed = 0;
 };

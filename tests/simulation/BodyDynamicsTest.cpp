@@ -127,6 +127,24 @@ INSTANTIATE_TEST_SUITE_P(
                       CapCase{{0.0f, -3000.0f, 0.0f}, {0.0f, -1000.0f, 0.0f}},    // 3000 -> 1000
                       CapCase{{999.0f, 0.0f, 0.0f}, {999.0f, 0.0f, 0.0f}}));      // below
 
+TEST_F(BodyDynamicsTest, ABodyUnderAMovedParentPullsFromWhereItsTransformIs) {
+  // Once B hangs under a parent that moves, its transform is somewhere its
+  // rigid body has not been told of: the pull must come from the transform.
+  GravityForce& a = body(100.0f, {0.0f, 0.0f, 0.0f});
+  GravityForce& b = body(9000.0f, {100.0f, 0.0f, 0.0f});
+  step(kStep);
+  platform::SceneObject& holder = game.scene().createObject("holder");
+  b.transform().setParent(&holder.transform(), true);
+  holder.transform().setPosition({0.0f, 0.0f, 100.0f});
+  ASSERT_EQ(b.transform().position(), Vec3(100.0f, 0.0f, 100.0f));
+  a.myRigidbody->setVelocity(Vec3{0.0f});
+  const Vec3 towardsB = glm::normalize(b.transform().position() - a.transform().position());
+  step(kStep);
+  const float expected = kG * 100.0f * 9000.0f / 20000.0f;
+  EXPECT_NEAR(glm::length(acceleration(a)), expected, expected * 1e-3f);
+  EXPECT_NEAR(glm::dot(glm::normalize(acceleration(a)), towardsB), 1.0f, 1e-4f);
+}
+
 // A body of the scene made from the body template but never registered.
 GravityForce& unlistedBody(testing_support::GameFixture& game, float mass, Vec3 position) {
   platform::SceneObject& host = game.scene().instantiate(game.registry().bodyTemplate, position, platform::Quat{1, 0, 0, 0});
