@@ -159,6 +159,7 @@ Physics::Physics(Application& app) : m_app(app) {
   m_bodies.reserve(512);
   m_poseTargets.reserve(512);
   m_colliders.reserve(1024);
+  m_notFollowing.reserve(1024);
   m_contacts.reserve(256);
   m_rayHits.reserve(256);
 }
@@ -172,7 +173,10 @@ void Physics::remove(Rigidbody& body) {
   ++m_bodiesVersion;
 }
 void Physics::add(Collider& collider) { m_colliders.push_back(&collider); }
-void Physics::remove(Collider& collider) { std::erase(m_colliders, &collider); }
+void Physics::remove(Collider& collider) {
+  std::erase(m_colliders, &collider);
+  std::erase(m_notFollowing, &collider);
+}
 
 void Physics::step(Scene& scene, float dt) {
   Time& time = m_app.time();
@@ -210,16 +214,20 @@ void Physics::writeBackPoses() {
 
 void Physics::syncColliders() {
   if (m_syncedVersion == Transform::changeVersion()) return;
-  for (Collider* collider : m_colliders) collider->syncToWorld(m_world);
+  m_notFollowing.clear();
+  for (Collider* collider : m_colliders) {
+    collider->syncToWorld(m_world);
+    if (!collider->followsBody()) m_notFollowing.push_back(collider);
+  }
   m_syncedVersion = Transform::changeVersion();
 }
 
 void Physics::syncCollidersMovedByPoses() {
   // The world has moved the colliders that follow their body already; the
-  // others may sit below a moved body.
-  for (Collider* collider : m_colliders) {
-    if (!collider->followsBody()) collider->syncToWorld(m_world);
-  }
+  // others may sit below a moved body. Both sets are as the last full sync
+  // left them: any other change to a collider or its object would have
+  // made this a full sync.
+  for (Collider* collider : m_notFollowing) collider->syncToWorld(m_world);
   m_syncedVersion = Transform::changeVersion();
 }
 

@@ -177,6 +177,7 @@ class Physics {
   uint64_t m_poseTargetsBodies = ~uint64_t{0};
   uint64_t m_poseTargetsLayout = 0;
   std::vector<Collider*> m_colliders;
+  std::vector<Collider*> m_notFollowing;  // those the world does not move, as of the last full sync
   std::vector<ContactBegin> m_contacts;
   std::vector<RayHit> m_rayHits;
   uint64_t m_syncedVersion = 0;
