@@ -8,7 +8,9 @@
 namespace platform {
 
 Scene::Scene(Application& app, std::string name, int buildIndex)
-    : m_app(&app), m_name(std::move(name)), m_buildIndex(buildIndex) {}
+    : m_app(&app), m_name(std::move(name)), m_buildIndex(buildIndex) {
+  m_passes.reserve(4);
+}
 
 Scene::~Scene() { destroyAll(); }
 
@@ -90,9 +92,10 @@ void Scene::relist(Component& component) {
     component.m_listed |= bit;
     // It existed when a running pass began, so that pass reaches it if it
     // lies ahead, as if it had never left.
-    if (m_pass.list == &list) {
-      if (position <= m_pass.index) ++m_pass.index;
-      ++m_pass.count;
+    for (HookPass& pass : m_passes) {
+      if (pass.list != &list) continue;
+      if (position <= pass.index) ++pass.index;
+      ++pass.count;
     }
   }
 }
@@ -172,18 +175,25 @@ void Scene::runHook(std::vector<Component*>& list, uint8_t hookBit, void (Compon
   // during the loop wait for the next phase. A component whose default hook ran
   // (it does not override it) has cleared its bit and leaves the list; one
   // without its onEnable sent cannot run until it is sent, and leaves until then.
-  m_pass = {&list, 0, list.size()};
+  // A pass may run inside another one's hook (a physics step run from an
+  // update), so the running passes are a stack. Its entry is found by depth:
+  // the vector may move when a deeper pass pushes.
+  const size_t depth = m_passes.size();
+  m_passes.push_back({&list, 0, list.size()});
   bool dropped = false;
-  for (; m_pass.index < m_pass.count; ++m_pass.index) {
-    Component* c = list[m_pass.index];
+  for (; m_passes[depth].index < m_passes[depth].count; ++m_passes[depth].index) {
+    Component* c = list[m_passes[depth].index];
     if (!(c->m_hooks & hookBit) || !c->m_enableSent) {
       dropped = true;
       continue;
     }
     if (c->m_started && c->m_enabled && !c->m_destroying && c->m_owner->m_activeInHierarchy) (c->*hook)();
   }
-  m_pass = {};
-  if (dropped) {
+  m_passes.pop_back();
+  // An outer pass over the same list keeps its entries where they are.
+  const bool listInUse = std::any_of(m_passes.begin(), m_passes.end(),
+                                     [&list](const HookPass& pass) { return pass.list == &list; });
+  if (dropped && !listInUse) {
     std::erase_if(list, [hookBit](Component* c) {
       const bool leaves = !(c->m_hooks & hookBit) || !c->m_enableSent;
       if (leaves) c->m_listed &= static_cast<uint8_t>(~hookBit);

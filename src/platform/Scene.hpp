@@ -141,13 +141,14 @@ class Scene {
   std::vector<Component*> m_physicsStepList;
   std::vector<Component*> m_updateList;
   std::vector<Component*> m_afterUpdateList;
-  // The hook pass running now: relisting keeps its place in the list.
+  // The hook passes running now, outermost first: relisting keeps their
+  // place in their lists.
   struct HookPass {
     std::vector<Component*>* list = nullptr;
     size_t index = 0;
     size_t count = 0;
   };
-  HookPass m_pass;
+  std::vector<HookPass> m_passes;
   uint64_t m_nextSerial = 0;
   std::vector<ObjectId> m_pendingCreate;
   std::vector<ObjectId> m_destroyQueue;           // objects

@@ -99,6 +99,28 @@ TEST(LifecycleTest, ComponentsEnabledAgainDuringAPassKeepTheirPlaceInCreationOrd
                                    "d:afterUpdate"));
 }
 
+TEST(LifecycleTest, APassRunInsideAnotherKeepsTheOuterPassInPlace) {
+  // a's update runs a physics step, in which c brings b back: b lies ahead of
+  // a in the update pass, so b and then c still update in that pass.
+  Journal journal;
+  JournalComponent *a = nullptr, *b = nullptr, *c = nullptr;
+  TestApp test([&](Scene& scene) {
+    a = &scene.createObject("a").addComponent<JournalComponent>(journal, "a");
+    b = &scene.createObject("b").addComponent<JournalComponent>(journal, "b");
+    c = &scene.createObject("c").addComponent<JournalComponent>(journal, "c");
+  });
+  test.frame();
+  b->setEnabled(false);
+  test.frames(2);
+  journal.clear();
+  test.app().time().setFixedDeltaTime(1.0f);  // no physics step of the frame itself
+  a->whenUpdated = [&] { test.app().physics().step(test.scene(), 0.01f); };
+  c->whenPhysicsStep = [&] { b->setEnabled(true); };
+  test.frame();
+  EXPECT_THAT(journal, ElementsAre("a:update", "a:physics", "c:physics", "b:enable", "b:update", "c:update",
+                                   "a:afterUpdate", "b:afterUpdate", "c:afterUpdate"));
+}
+
 TEST(LifecycleTest, ObjectsMadeDuringAFrameAreCreatedAtOnceAndStartBeforeTheirFirstUpdate) {
   Journal journal;
   TestApp test;
