@@ -1,13 +1,13 @@
 // The `accretion` executable: parses the command line, picks the backend,
 // builds the application with the game's scenes and runs it.
 #include "foundation/DataBuilder.hpp"
-#include "platform/Analytics.hpp"
+#include "platform/core/Analytics.hpp"
 #include "platform/Application.hpp"
 #include "platform/Dump.hpp"
-#include "platform/EventSystem.hpp"
-#include "platform/Log.hpp"
+#include "platform/ui/EventSystem.hpp"
+#include "platform/core/Log.hpp"
 #include "platform/RunOptions.hpp"
-#include "platform/Scene.hpp"
+#include "platform/core/Scene.hpp"
 #include "platform/Script.hpp"
 #include "platform/headless/HeadlessBackend.hpp"
 #include "scenes/BuildList.hpp"

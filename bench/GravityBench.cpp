@@ -3,8 +3,8 @@
 // frames of the main scene at the highest fast-forward.
 #include "foundation/DataBuilder.hpp"
 #include "platform/Application.hpp"
-#include "platform/Physics.hpp"
-#include "platform/Scene.hpp"
+#include "platform/physics/Physics.hpp"
+#include "platform/core/Scene.hpp"
 #include "platform/headless/HeadlessBackend.hpp"
 #include "scenes/BuildList.hpp"
 #include "scenes/SceneAssets.hpp"

@@ -1,9 +1,9 @@
 // Particle systems at game scale: one dense system, and a trail behind each of 250 moving bodies.
 #include "platform/Application.hpp"
-#include "platform/ParticleSystem.hpp"
-#include "platform/ParticleTemplates.hpp"
-#include "platform/Scene.hpp"
-#include "platform/Transform.hpp"
+#include "platform/render/ParticleSystem.hpp"
+#include "platform/data/ParticleTemplates.hpp"
+#include "platform/core/Scene.hpp"
+#include "platform/core/Transform.hpp"
 #include "platform/headless/HeadlessBackend.hpp"
 
 #include <benchmark/benchmark.h>

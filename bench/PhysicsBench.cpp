@@ -1,5 +1,5 @@
 // Benchmarks of the physics world: a full step over a field of trigger spheres, and a ray cast.
-#include "platform/PhysicsWorld.hpp"
+#include "platform/physics/PhysicsWorld.hpp"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 // Making the render assets: every procedural look from a cold cache, and the procedural meshes.
-#include "platform/Mesh.hpp"
-#include "platform/ProceduralTextures.hpp"
+#include "platform/render/Mesh.hpp"
+#include "appearance/looks/ProceduralTextures.hpp"
 
 #include <benchmark/benchmark.h>
 

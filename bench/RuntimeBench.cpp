@@ -1,9 +1,9 @@
 // The runtime's physics step over scene objects (250 trigger spheres, no
 // callbacks) and ray casts through the physics system.
 #include "platform/Application.hpp"
-#include "platform/Layers.hpp"
-#include "platform/Physics.hpp"
-#include "platform/Scene.hpp"
+#include "platform/core/Layers.hpp"
+#include "platform/physics/Physics.hpp"
+#include "platform/core/Scene.hpp"
 #include "platform/headless/HeadlessBackend.hpp"
 
 #include <benchmark/benchmark.h>

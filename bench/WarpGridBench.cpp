@@ -1,7 +1,7 @@
 // The warp grid at game scale: 128 x 128 points 4 apart, 250 bodies pushing with radius 30.
 #include "platform/Application.hpp"
-#include "platform/Scene.hpp"
-#include "platform/WarpGrid.hpp"
+#include "platform/core/Scene.hpp"
+#include "platform/render/WarpGrid.hpp"
 #include "platform/headless/HeadlessBackend.hpp"
 
 #include <benchmark/benchmark.h>

@@ -4,10 +4,10 @@
 // squared drag length.
 #pragma once
 
-#include "platform/Component.hpp"
-#include "platform/Gradient.hpp"
-#include "platform/Math.hpp"
-#include "platform/Renderer.hpp"
+#include "platform/core/Component.hpp"
+#include "platform/math/Gradient.hpp"
+#include "platform/math/Math.hpp"
+#include "platform/render/Renderer.hpp"
 
 #include <vector>
 

@@ -3,8 +3,8 @@
 // the grid never runs out however far the camera travels.
 #pragma once
 
-#include "platform/Component.hpp"
-#include "platform/Transform.hpp"
+#include "platform/core/Component.hpp"
+#include "platform/core/Transform.hpp"
 
 namespace accretion {
 

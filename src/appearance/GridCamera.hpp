@@ -1,8 +1,8 @@
 // Keeps the camera that draws the warp grid at the main camera's zoom.
 #pragma once
 
-#include "platform/Camera.hpp"
-#include "platform/Component.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/core/Component.hpp"
 
 namespace accretion {
 

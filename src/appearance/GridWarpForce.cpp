@@ -2,9 +2,9 @@
 #include "appearance/GridWarpForce.hpp"
 
 #include "foundation/EventManager.hpp"
-#include "platform/Describe.hpp"
-#include "platform/Scene.hpp"
-#include "platform/SceneObject.hpp"
+#include "platform/core/Describe.hpp"
+#include "platform/core/Scene.hpp"
+#include "platform/core/SceneObject.hpp"
 #include "simulation/SceneSettings.hpp"
 
 namespace accretion {

@@ -4,9 +4,9 @@
 // for a missing grid all write it.
 #pragma once
 
-#include "platform/Component.hpp"
-#include "platform/Math.hpp"
-#include "platform/WarpGrid.hpp"
+#include "platform/core/Component.hpp"
+#include "platform/math/Math.hpp"
+#include "platform/render/WarpGrid.hpp"
 
 namespace accretion {
 

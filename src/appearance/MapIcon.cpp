@@ -2,7 +2,7 @@
 #include "appearance/MapIcon.hpp"
 
 #include "platform/Application.hpp"
-#include "platform/Transform.hpp"
+#include "platform/core/Transform.hpp"
 
 #include <algorithm>
 

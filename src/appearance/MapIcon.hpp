@@ -3,9 +3,9 @@
 // the top-down view shows the lit bodies; zoomed out, a map of markers.
 #pragma once
 
-#include "platform/Camera.hpp"
-#include "platform/Component.hpp"
-#include "platform/Renderer.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/core/Component.hpp"
+#include "platform/render/Renderer.hpp"
 
 namespace accretion {
 

@@ -3,10 +3,10 @@
 // two tiers are the same only when they are the same record.
 #pragma once
 
-#include "platform/Material.hpp"
-#include "platform/Math.hpp"
-#include "platform/Template.hpp"
-#include "platform/Texture.hpp"
+#include "platform/render/Material.hpp"
+#include "platform/math/Math.hpp"
+#include "platform/core/Template.hpp"
+#include "platform/render/Texture.hpp"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
 // Ring tinting.
 #include "appearance/RingController.hpp"
 
-#include "platform/Describe.hpp"
+#include "platform/core/Describe.hpp"
 
 namespace accretion {
 

@@ -1,9 +1,9 @@
 // A ring set: two textured quads around a body, tinted together.
 #pragma once
 
-#include "platform/Component.hpp"
-#include "platform/Math.hpp"
-#include "platform/Renderer.hpp"
+#include "platform/core/Component.hpp"
+#include "platform/math/Math.hpp"
+#include "platform/render/Renderer.hpp"
 
 namespace accretion {
 

@@ -2,7 +2,7 @@
 #include "appearance/Rotator.hpp"
 
 #include "platform/Application.hpp"
-#include "platform/Transform.hpp"
+#include "platform/core/Transform.hpp"
 
 namespace accretion {
 

@@ -1,7 +1,7 @@
 // Spins its object steadily about its own vertical axis, in game time.
 #pragma once
 
-#include "platform/Component.hpp"
+#include "platform/core/Component.hpp"
 
 namespace accretion {
 

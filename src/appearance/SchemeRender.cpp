@@ -1,7 +1,7 @@
 // Fixed world orientation of map icons.
 #include "appearance/SchemeRender.hpp"
 
-#include "platform/Transform.hpp"
+#include "platform/core/Transform.hpp"
 
 namespace accretion {
 

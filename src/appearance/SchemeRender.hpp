@@ -1,8 +1,8 @@
 // Keeps a body's map icon at one world orientation while the body spins.
 #pragma once
 
-#include "platform/Component.hpp"
-#include "platform/Math.hpp"
+#include "platform/core/Component.hpp"
+#include "platform/math/Math.hpp"
 
 namespace accretion {
 

@@ -3,9 +3,9 @@
 
 #include "foundation/EventManager.hpp"
 #include "input/InputInterface.hpp"
-#include "platform/Describe.hpp"
-#include "platform/SceneObject.hpp"
-#include "platform/Transform.hpp"
+#include "platform/core/Describe.hpp"
+#include "platform/core/SceneObject.hpp"
+#include "platform/core/Transform.hpp"
 
 namespace accretion {
 

@@ -3,9 +3,9 @@
 // nothing is followed. The component's enabled flag is the trail's running state.
 #pragma once
 
-#include "platform/Component.hpp"
-#include "platform/ParticleSystem.hpp"
-#include "platform/Sequence.hpp"
+#include "platform/core/Component.hpp"
+#include "platform/render/ParticleSystem.hpp"
+#include "platform/core/Sequence.hpp"
 
 namespace accretion {
 

@@ -2,11 +2,11 @@
 #include "appearance/WorldSkin.hpp"
 
 #include "platform/Application.hpp"
-#include "platform/Describe.hpp"
-#include "platform/FloatText.hpp"
-#include "platform/Layers.hpp"
-#include "platform/Physics.hpp"
-#include "platform/Scene.hpp"
+#include "platform/core/Describe.hpp"
+#include "platform/math/FloatText.hpp"
+#include "platform/core/Layers.hpp"
+#include "platform/physics/Physics.hpp"
+#include "platform/core/Scene.hpp"
 #include "simulation/GravityForce.hpp"
 #include "simulation/GravityManager.hpp"
 

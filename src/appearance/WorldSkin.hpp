@@ -4,10 +4,10 @@
 #pragma once
 
 #include "appearance/ObjectTier.hpp"
-#include "platform/Component.hpp"
-#include "platform/Light.hpp"
-#include "platform/Material.hpp"
-#include "platform/Renderer.hpp"
+#include "platform/core/Component.hpp"
+#include "platform/render/Light.hpp"
+#include "platform/render/Material.hpp"
+#include "platform/render/Renderer.hpp"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 // The name generator: one generator, seeded once.
 #include "foundation/DataBuilder.hpp"
 
-#include "platform/Random.hpp"
+#include "platform/core/Random.hpp"
 
 #include <chrono>
 #include <cmath>

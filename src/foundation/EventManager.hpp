@@ -7,7 +7,7 @@
 #pragma once
 
 #include "foundation/EventArgs.hpp"
-#include "platform/Event.hpp"
+#include "platform/core/Event.hpp"
 
 namespace accretion {
 

@@ -2,9 +2,9 @@
 // for every event, which a subscriber may keep.
 #pragma once
 
-#include "platform/Math.hpp"
-#include "platform/Object.hpp"
-#include "platform/SceneObject.hpp"
+#include "platform/math/Math.hpp"
+#include "platform/core/Object.hpp"
+#include "platform/core/SceneObject.hpp"
 
 namespace accretion {
 

@@ -1,7 +1,7 @@
 // A body's display name, shown in the list of bodies and the info panel.
 #pragma once
 
-#include "platform/Component.hpp"
+#include "platform/core/Component.hpp"
 
 #include <string>
 

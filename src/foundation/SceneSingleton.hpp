@@ -3,9 +3,9 @@
 // a scene change. Once the application quits, Instance() is empty and silent.
 #pragma once
 
-#include "platform/Application.hpp"
-#include "platform/Component.hpp"
-#include "platform/Scene.hpp"
+#include "platform/core/Runtime.hpp"
+#include "platform/core/Component.hpp"
+#include "platform/core/Scene.hpp"
 
 #include <string>
 
@@ -19,7 +19,7 @@ class SceneSingleton : public platform::Component {
   static T* Instance() {
     State& s = state();
     if (s.appIsQuitting) return nullptr;
-    platform::Application* app = platform::Application::current();
+    platform::Runtime* app = platform::Runtime::current();
     if (!s.instance && app && app->scene()) s.instance = app->scene()->template findObjectOfType<T>();
     if (!s.instance) {
       if (app) {
@@ -45,7 +45,7 @@ class SceneSingleton : public platform::Component {
   static State& state() {
     static State s;
     static const bool registered = [] {
-      platform::Application::addResetHook([] { state() = State{}; });
+      platform::Runtime::addResetHook([] { state() = State{}; });
       return true;
     }();
     (void)registered;

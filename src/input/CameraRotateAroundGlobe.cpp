@@ -2,8 +2,8 @@
 #include "input/CameraRotateAroundGlobe.hpp"
 
 #include "platform/Application.hpp"
-#include "platform/Describe.hpp"
-#include "platform/Transform.hpp"
+#include "platform/core/Describe.hpp"
+#include "platform/core/Transform.hpp"
 
 #include <algorithm>
 #include <cmath>

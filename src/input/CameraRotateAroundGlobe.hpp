@@ -10,7 +10,7 @@
 // scaled by sqrt(deltaTime / 0.02) so the speed does not depend on the frame rate.
 #pragma once
 
-#include "platform/Component.hpp"
+#include "platform/core/Component.hpp"
 
 namespace accretion {
 

@@ -1,8 +1,8 @@
 // The world camera's glide towards the followed body.
 #include "input/FollowObjectBehaviour.hpp"
 
-#include "platform/Describe.hpp"
-#include "platform/Transform.hpp"
+#include "platform/core/Describe.hpp"
+#include "platform/core/Transform.hpp"
 
 namespace accretion {
 

@@ -11,12 +11,12 @@
 #include "foundation/EventArgs.hpp"
 #include "foundation/InputArgs.hpp"
 #include "foundation/SceneSingleton.hpp"
-#include "platform/Camera.hpp"
-#include "platform/DragArea.hpp"
-#include "platform/PointerEvents.hpp"
-#include "platform/Rect.hpp"
-#include "platform/Slider.hpp"
-#include "platform/Text.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/ui/DragArea.hpp"
+#include "platform/ui/PointerEvents.hpp"
+#include "platform/math/Rect.hpp"
+#include "platform/ui/Slider.hpp"
+#include "platform/ui/Text.hpp"
 #include "simulation/Pencils.hpp"
 
 #include <string>

@@ -2,8 +2,8 @@
 #include "input/InputManager.hpp"
 
 #include "platform/Application.hpp"
-#include "platform/Describe.hpp"
-#include "platform/Layers.hpp"
+#include "platform/core/Describe.hpp"
+#include "platform/core/Layers.hpp"
 
 namespace accretion {
 

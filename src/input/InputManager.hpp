@@ -8,9 +8,9 @@
 
 #include "foundation/InputArgs.hpp"
 #include "foundation/SceneSingleton.hpp"
-#include "platform/Camera.hpp"
-#include "platform/Event.hpp"
-#include "platform/Physics.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/core/Event.hpp"
+#include "platform/physics/Physics.hpp"
 
 #include <optional>
 #include <string>

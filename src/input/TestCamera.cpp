@@ -2,8 +2,8 @@
 #include "input/TestCamera.hpp"
 
 #include "platform/Application.hpp"
-#include "platform/Describe.hpp"
-#include "platform/Scene.hpp"
+#include "platform/core/Describe.hpp"
+#include "platform/core/Scene.hpp"
 
 #include <algorithm>
 #include <utility>
@@ -13,7 +13,7 @@ namespace accretion {
 void TestCamera::onStart() { movement = platform::Vec3{0.0f}; }
 
 void TestCamera::onUpdate() {
-  platform::Application& application = app();
+  platform::Runtime& application = app();
   const platform::Input& input = application.input();
   const float step = speed * application.time().unscaledDeltaTime();
   const float horizontal = input.getAxis("Horizontal");

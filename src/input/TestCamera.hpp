@@ -7,11 +7,11 @@
 // "mainCamera" (the main scene names it so), or else the first active camera.
 #pragma once
 
-#include "platform/Button.hpp"
-#include "platform/Camera.hpp"
-#include "platform/Component.hpp"
-#include "platform/Math.hpp"
-#include "platform/Slider.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/core/Component.hpp"
+#include "platform/math/Math.hpp"
+#include "platform/ui/Slider.hpp"
 
 namespace accretion {
 

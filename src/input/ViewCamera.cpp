@@ -4,7 +4,7 @@
 #include "input/InputInterface.hpp"
 #include "input/InputManager.hpp"
 #include "platform/Application.hpp"
-#include "platform/Describe.hpp"
+#include "platform/core/Describe.hpp"
 #include "simulation/TimeControl.hpp"
 
 #include <cmath>

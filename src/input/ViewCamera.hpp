@@ -5,8 +5,8 @@
 #pragma once
 
 #include "foundation/InputArgs.hpp"
-#include "platform/Camera.hpp"
-#include "platform/Component.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/core/Component.hpp"
 
 namespace accretion {
 

@@ -4,7 +4,8 @@
 // the real window. A call a backend cannot serve returns its documented default.
 #pragma once
 
-#include "platform/Math.hpp"
+#include "platform/core/Display.hpp"
+#include "platform/math/Math.hpp"
 
 #include <optional>
 #include <string>
@@ -21,7 +22,7 @@ struct BackendEvents {
   std::optional<bool> paused;  // true: sent to the background; false: back
 };
 
-class Backend {
+class Backend : public Display {
  public:
   virtual ~Backend() = default;
 
@@ -34,14 +35,6 @@ class Backend {
   virtual void render(Application& app) = 0;
   // Writes the last presented frame as a PNG; false when unsupported or failed.
   virtual bool screenshot(const std::string& path) = 0;
-  // Hands an address to the system's browser (never through a shell); false when it could not.
-  virtual bool openUrl(const std::string& url) = 0;
-  // Screen (drawable) size in pixels.
-  virtual glm::ivec2 screenSize() const = 0;
-  virtual bool isTouchDevice() const = 0;
-  // Drawable pixels per window point (2 on a "retina" screen); 1 by default.
-  virtual float pixelsPerPoint() const { return 1.0f; }
-  virtual bool supportsImageEffects() const = 0;
 };
 
 }  // namespace platform

@@ -2,9 +2,9 @@
 #include "platform/Dump.hpp"
 
 #include "platform/Application.hpp"
-#include "platform/Describe.hpp"
-#include "platform/Layers.hpp"
-#include "platform/Scene.hpp"
+#include "platform/core/Describe.hpp"
+#include "platform/core/Layers.hpp"
+#include "platform/core/Scene.hpp"
 
 #include <nlohmann/json.hpp>
 

@@ -1,7 +1,7 @@
 // The command line of the `accretion` runner.
 #pragma once
 
-#include "platform/Math.hpp"
+#include "platform/math/Math.hpp"
 
 #include <cstdint>
 #include <optional>

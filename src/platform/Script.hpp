@@ -22,8 +22,8 @@
 // The run ends after the last command.
 #pragma once
 
-#include "platform/Input.hpp"
-#include "platform/Math.hpp"
+#include "platform/core/Input.hpp"
+#include "platform/math/Math.hpp"
 
 #include <functional>
 #include <optional>

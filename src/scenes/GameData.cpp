@@ -1,7 +1,7 @@
 // Reading and checking the tier list, curves, presets and catalogue records.
 #include "scenes/GameData.hpp"
 
-#include "platform/Resources.hpp"
+#include "platform/data/Resources.hpp"
 
 #include <cmath>
 

@@ -4,9 +4,9 @@
 #pragma once
 
 #include "appearance/ObjectTier.hpp"
-#include "platform/Curve.hpp"
-#include "platform/SceneData.hpp"
-#include "platform/Template.hpp"
+#include "platform/math/Curve.hpp"
+#include "platform/data/SceneData.hpp"
+#include "platform/core/Template.hpp"
 #include "simulation/BinarySystemData.hpp"
 #include "simulation/CustomWorldData.hpp"
 

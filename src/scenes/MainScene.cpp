@@ -17,17 +17,17 @@
 #include "input/InputManager.hpp"
 #include "input/ViewCamera.hpp"
 #include "platform/Application.hpp"
-#include "platform/Camera.hpp"
-#include "platform/Canvas.hpp"
-#include "platform/DragArea.hpp"
-#include "platform/EventSystem.hpp"
-#include "platform/Layers.hpp"
-#include "platform/ParticleSystem.hpp"
-#include "platform/Physics.hpp"
-#include "platform/Renderer.hpp"
-#include "platform/Resources.hpp"
-#include "platform/Scene.hpp"
-#include "platform/WarpGrid.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/DragArea.hpp"
+#include "platform/ui/EventSystem.hpp"
+#include "platform/core/Layers.hpp"
+#include "platform/render/ParticleSystem.hpp"
+#include "platform/physics/Physics.hpp"
+#include "platform/render/Renderer.hpp"
+#include "platform/data/Resources.hpp"
+#include "platform/core/Scene.hpp"
+#include "platform/render/WarpGrid.hpp"
 #include "scenes/MainSceneInterface.hpp"
 #include "scenes/SceneAssets.hpp"
 #include "scenes/Templates.hpp"
@@ -158,7 +158,7 @@ ArrowController& buildArrow(Scene& scene, const SceneAssets& assets, platform::R
 }  // namespace
 
 void buildMainScene(Scene& scene, const SceneAssets& assets) {
-  platform::Application& app = scene.app();
+  platform::Runtime& app = scene.app();
   platform::Resources& resources = app.resources();
 
   auto& events = scene.createObject("eventSystem").addComponent<platform::EventSystem>();

@@ -4,10 +4,10 @@
 // popups, previous / next / delete, the zoom slider and the drag area.
 #pragma once
 
-#include "platform/Camera.hpp"
-#include "platform/DragArea.hpp"
-#include "platform/Slider.hpp"
-#include "platform/Text.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/ui/DragArea.hpp"
+#include "platform/ui/Slider.hpp"
+#include "platform/ui/Text.hpp"
 
 namespace platform {
 class Button;

@@ -2,7 +2,7 @@
 #include "scenes/SceneAssets.hpp"
 
 #include "platform/Application.hpp"
-#include "platform/Resources.hpp"
+#include "platform/data/Resources.hpp"
 #include "scenes/Templates.hpp"
 
 #include <charconv>

@@ -2,10 +2,10 @@
 // game data, the particle effects, the common materials and meshes.
 #pragma once
 
-#include "platform/Material.hpp"
-#include "platform/Mesh.hpp"
-#include "platform/ParticleTemplates.hpp"
-#include "platform/SceneData.hpp"
+#include "platform/render/Material.hpp"
+#include "platform/render/Mesh.hpp"
+#include "platform/data/ParticleTemplates.hpp"
+#include "platform/data/SceneData.hpp"
 #include "scenes/GameData.hpp"
 
 #include <memory>

@@ -1,8 +1,8 @@
 // The splash scene: a camera and the component that moves on after two seconds.
 #include "scenes/SplashSceneBuilder.hpp"
 
-#include "platform/Camera.hpp"
-#include "platform/Scene.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/core/Scene.hpp"
 #include "ui/SplashScene.hpp"
 
 namespace accretion {

@@ -2,8 +2,8 @@
 // the cloud shell, the rocks of the asteroid band and the effects.
 #pragma once
 
-#include "platform/Camera.hpp"
-#include "platform/Template.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/core/Template.hpp"
 
 #include <cstdint>
 

@@ -3,8 +3,8 @@
 // stars, or a small composition for the preset systems.
 #pragma once
 
-#include "platform/Math.hpp"
-#include "platform/Texture.hpp"
+#include "platform/math/Math.hpp"
+#include "platform/render/Texture.hpp"
 
 #include <optional>
 #include <vector>

@@ -1,8 +1,8 @@
 // Widget builders.
 #include "scenes/UiKit.hpp"
 
-#include "platform/Resources.hpp"
-#include "platform/Scene.hpp"
+#include "platform/data/Resources.hpp"
+#include "platform/core/Scene.hpp"
 
 namespace accretion::ui {
 

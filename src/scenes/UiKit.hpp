@@ -3,14 +3,14 @@
 // units. Every widget is named, so scripts and tests can find it.
 #pragma once
 
-#include "platform/Button.hpp"
-#include "platform/Image.hpp"
-#include "platform/Math.hpp"
-#include "platform/RectTransform.hpp"
-#include "platform/Slider.hpp"
-#include "platform/Text.hpp"
-#include "platform/Toggle.hpp"
-#include "platform/UiAlignment.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/math/Math.hpp"
+#include "platform/ui/RectTransform.hpp"
+#include "platform/ui/Slider.hpp"
+#include "platform/ui/Text.hpp"
+#include "platform/ui/Toggle.hpp"
+#include "platform/ui/UiAlignment.hpp"
 
 #include <string>
 

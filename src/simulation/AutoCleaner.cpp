@@ -2,7 +2,7 @@
 #include "simulation/AutoCleaner.hpp"
 
 #include "foundation/EventManager.hpp"
-#include "platform/Physics.hpp"
+#include "platform/physics/Physics.hpp"
 #include "simulation/GravityForce.hpp"
 #include "simulation/GravityManager.hpp"
 #include "simulation/SceneSettings.hpp"

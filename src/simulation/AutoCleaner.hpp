@@ -3,7 +3,7 @@
 #pragma once
 
 #include "foundation/EventArgs.hpp"
-#include "platform/Component.hpp"
+#include "platform/core/Component.hpp"
 
 namespace accretion {
 

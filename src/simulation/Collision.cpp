@@ -2,7 +2,7 @@
 #include "simulation/Collision.hpp"
 
 #include "foundation/EventManager.hpp"
-#include "platform/Physics.hpp"
+#include "platform/physics/Physics.hpp"
 
 namespace accretion {
 

@@ -2,7 +2,7 @@
 // where the registry merges the two bodies.
 #pragma once
 
-#include "platform/Component.hpp"
+#include "platform/core/Component.hpp"
 
 namespace accretion {
 

@@ -5,8 +5,8 @@
 #include "appearance/RingController.hpp"
 #include "appearance/WorldSkin.hpp"
 #include "platform/Application.hpp"
-#include "platform/Resources.hpp"
-#include "platform/Scene.hpp"
+#include "platform/data/Resources.hpp"
+#include "platform/core/Scene.hpp"
 #include "simulation/GravityManager.hpp"
 
 namespace accretion {

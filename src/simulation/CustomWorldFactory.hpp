@@ -3,11 +3,11 @@
 // surface material, Earth its cloud shell and the giant planets their rings.
 #pragma once
 
-#include "platform/Component.hpp"
-#include "platform/Material.hpp"
-#include "platform/Math.hpp"
-#include "platform/Renderer.hpp"
-#include "platform/Template.hpp"
+#include "platform/core/Component.hpp"
+#include "platform/render/Material.hpp"
+#include "platform/math/Math.hpp"
+#include "platform/render/Renderer.hpp"
+#include "platform/core/Template.hpp"
 #include "simulation/CustomWorldData.hpp"
 
 #include <string_view>

@@ -3,9 +3,9 @@
 
 #include "appearance/GridWarpForce.hpp"
 #include "platform/Application.hpp"
-#include "platform/Describe.hpp"
-#include "platform/Scene.hpp"
-#include "platform/WarpGrid.hpp"
+#include "platform/core/Describe.hpp"
+#include "platform/core/Scene.hpp"
+#include "platform/render/WarpGrid.hpp"
 #include "simulation/GravityManager.hpp"
 
 #include <cmath>

@@ -10,11 +10,11 @@
 // left out of that pass, so the registry has it walk the list on its own.
 #pragma once
 
-#include "platform/Component.hpp"
-#include "platform/Math.hpp"
-#include "platform/Object.hpp"
-#include "platform/Physics.hpp"
-#include "platform/SceneObject.hpp"
+#include "platform/core/Component.hpp"
+#include "platform/math/Math.hpp"
+#include "platform/core/Object.hpp"
+#include "platform/physics/Physics.hpp"
+#include "platform/core/SceneObject.hpp"
 
 #include <vector>
 

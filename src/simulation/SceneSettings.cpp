@@ -4,8 +4,8 @@
 #include "appearance/TrailController.hpp"
 #include "foundation/EventManager.hpp"
 #include "platform/Application.hpp"
-#include "platform/Describe.hpp"
-#include "platform/FloatText.hpp"
+#include "platform/core/Describe.hpp"
+#include "platform/math/FloatText.hpp"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 #include "simulation/TimeControl.hpp"
 
 #include "platform/Application.hpp"
-#include "platform/Describe.hpp"
+#include "platform/core/Describe.hpp"
 
 namespace accretion {
 

@@ -2,8 +2,8 @@
 // empty when a creation inside a preset was refused).
 #pragma once
 
-#include "platform/Object.hpp"
-#include "platform/SceneObject.hpp"
+#include "platform/core/Object.hpp"
+#include "platform/core/SceneObject.hpp"
 
 #include <cstdint>
 #include <vector>

@@ -2,7 +2,7 @@
 // sent whatever enableAnalytics says: the sinks decide what is kept.
 #pragma once
 
-#include "platform/Component.hpp"
+#include "platform/core/Component.hpp"
 
 namespace accretion {
 

@@ -1,10 +1,10 @@
 // Opening and closing panels.
 #include "ui/AnimatedPanelsManager.hpp"
 
-#include "platform/Describe.hpp"
-#include "platform/EventSystem.hpp"
-#include "platform/Scene.hpp"
-#include "platform/Selectable.hpp"
+#include "platform/core/Describe.hpp"
+#include "platform/ui/EventSystem.hpp"
+#include "platform/core/Scene.hpp"
+#include "platform/ui/Selectable.hpp"
 
 namespace accretion {
 

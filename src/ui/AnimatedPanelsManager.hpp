@@ -4,9 +4,9 @@
 // can deactivate the panel. Keeps the keyboard selection consistent.
 #pragma once
 
-#include "platform/Animator.hpp"
-#include "platform/Component.hpp"
-#include "platform/Sequence.hpp"
+#include "platform/anim/Animator.hpp"
+#include "platform/core/Component.hpp"
+#include "platform/core/Sequence.hpp"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 
 #include "foundation/EventManager.hpp"
 #include "input/InputInterface.hpp"
-#include "platform/SceneObject.hpp"
+#include "platform/core/SceneObject.hpp"
 
 namespace accretion {
 

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "foundation/EventArgs.hpp"
-#include "platform/Button.hpp"
-#include "platform/Component.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/core/Component.hpp"
 
 namespace accretion {
 

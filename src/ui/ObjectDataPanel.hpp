@@ -4,7 +4,7 @@
 
 #include "foundation/EventArgs.hpp"
 #include "foundation/SceneSingleton.hpp"
-#include "platform/Text.hpp"
+#include "platform/ui/Text.hpp"
 
 #include <string>
 

@@ -4,7 +4,7 @@
 #include "appearance/WorldSkin.hpp"
 #include "foundation/ObjectData.hpp"
 #include "input/InputInterface.hpp"
-#include "platform/Describe.hpp"
+#include "platform/core/Describe.hpp"
 #include "simulation/GravityForce.hpp"
 
 namespace accretion {

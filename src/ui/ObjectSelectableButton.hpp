@@ -2,8 +2,8 @@
 // tier, and follows that body when clicked.
 #pragma once
 
-#include "platform/Image.hpp"
-#include "platform/Object.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/core/Object.hpp"
 #include "ui/ScrollButtons.hpp"
 #include "ui/SelectableButton.hpp"
 

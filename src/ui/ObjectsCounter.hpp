@@ -3,8 +3,8 @@
 #pragma once
 
 #include "foundation/EventArgs.hpp"
-#include "platform/Component.hpp"
-#include "platform/Text.hpp"
+#include "platform/core/Component.hpp"
+#include "platform/ui/Text.hpp"
 
 namespace accretion {
 

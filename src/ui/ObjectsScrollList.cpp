@@ -3,9 +3,9 @@
 
 #include "foundation/EventManager.hpp"
 #include "input/InputInterface.hpp"
-#include "platform/Describe.hpp"
-#include "platform/RectTransform.hpp"
-#include "platform/Scene.hpp"
+#include "platform/core/Describe.hpp"
+#include "platform/ui/RectTransform.hpp"
+#include "platform/core/Scene.hpp"
 #include "simulation/GravityForce.hpp"
 
 #include <algorithm>

@@ -11,8 +11,8 @@
 #pragma once
 
 #include "foundation/EventArgs.hpp"
-#include "platform/ScrollRect.hpp"
-#include "platform/Template.hpp"
+#include "platform/ui/ScrollRect.hpp"
+#include "platform/core/Template.hpp"
 #include "ui/ObjectSelectableButton.hpp"
 #include "ui/ScrollButtons.hpp"
 

@@ -3,7 +3,7 @@
 
 #include "input/InputInterface.hpp"
 #include "platform/Application.hpp"
-#include "platform/SceneObject.hpp"
+#include "platform/core/SceneObject.hpp"
 
 #include <nlohmann/json.hpp>
 

@@ -13,9 +13,9 @@
 // main strip.
 #pragma once
 
-#include "platform/Button.hpp"
-#include "platform/Component.hpp"
-#include "platform/UiEvent.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/core/Component.hpp"
+#include "platform/ui/UiEvent.hpp"
 #include "simulation/Pencils.hpp"
 #include "ui/ScrollButtons.hpp"
 #include "ui/SelectableButton.hpp"

@@ -4,8 +4,8 @@
 // backend skips it and shows the camera's image as drawn.
 #pragma once
 
-#include "platform/ImageEffect.hpp"
-#include "platform/Material.hpp"
+#include "platform/render/ImageEffect.hpp"
+#include "platform/render/Material.hpp"
 
 namespace accretion {
 

@@ -2,8 +2,8 @@
 #include "ui/ScreenLayout.hpp"
 
 #include "platform/Application.hpp"
-#include "platform/Describe.hpp"
-#include "platform/Text.hpp"
+#include "platform/core/Describe.hpp"
+#include "platform/ui/Text.hpp"
 
 #include <algorithm>
 #include <cmath>

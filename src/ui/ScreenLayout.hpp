@@ -5,9 +5,9 @@
 // right corner. Re-applied whenever the screen size changes.
 #pragma once
 
-#include "platform/Canvas.hpp"
-#include "platform/Component.hpp"
-#include "platform/RectTransform.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/core/Component.hpp"
+#include "platform/ui/RectTransform.hpp"
 
 #include <vector>
 

@@ -2,7 +2,7 @@
 // runner's job (PNG screenshots at exit), so this component does nothing.
 #pragma once
 
-#include "platform/Component.hpp"
+#include "platform/core/Component.hpp"
 
 namespace accretion {
 

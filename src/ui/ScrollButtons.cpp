@@ -1,8 +1,8 @@
 // Membership, marking and teardown of a button group.
 #include "ui/ScrollButtons.hpp"
 
-#include "platform/Describe.hpp"
-#include "platform/SceneObject.hpp"
+#include "platform/core/Describe.hpp"
+#include "platform/core/SceneObject.hpp"
 
 namespace accretion {
 

@@ -12,8 +12,8 @@
 // members that still exist. Both only once the group has a member list.
 #pragma once
 
-#include "platform/Component.hpp"
-#include "platform/Object.hpp"
+#include "platform/core/Component.hpp"
+#include "platform/core/Object.hpp"
 #include "ui/SelectableButton.hpp"
 
 #include <optional>

@@ -1,8 +1,8 @@
 // Selection marker, label and click actions of a palette button.
 #include "ui/SelectableButton.hpp"
 
-#include "platform/Describe.hpp"
-#include "platform/SceneObject.hpp"
+#include "platform/core/Describe.hpp"
+#include "platform/core/SceneObject.hpp"
 
 #include <cstddef>
 

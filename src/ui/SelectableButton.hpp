@@ -14,11 +14,11 @@
 // that same action, so a caller removes exactly what it added.
 #pragma once
 
-#include "platform/Button.hpp"
-#include "platform/Component.hpp"
-#include "platform/Image.hpp"
-#include "platform/Text.hpp"
-#include "platform/UiEvent.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/core/Component.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/Text.hpp"
+#include "platform/ui/UiEvent.hpp"
 
 #include <cstdint>
 #include <functional>

@@ -2,9 +2,9 @@
 #include "ui/SettingsPopUp.hpp"
 
 #include "platform/Application.hpp"
-#include "platform/Describe.hpp"
-#include "platform/Math.hpp"
-#include "platform/SceneObject.hpp"
+#include "platform/core/Describe.hpp"
+#include "platform/math/Math.hpp"
+#include "platform/core/SceneObject.hpp"
 #include "simulation/GravityManager.hpp"
 #include "simulation/SceneSettings.hpp"
 

@@ -16,13 +16,13 @@
 // the stored limit, although it then reports the limit on its way there.
 #pragma once
 
-#include "platform/Component.hpp"
-#include "platform/Gradient.hpp"
-#include "platform/Slider.hpp"
-#include "platform/Text.hpp"
-#include "platform/Toggle.hpp"
-#include "platform/ToggleGroup.hpp"
-#include "platform/UiEvent.hpp"
+#include "platform/core/Component.hpp"
+#include "platform/math/Gradient.hpp"
+#include "platform/ui/Slider.hpp"
+#include "platform/ui/Text.hpp"
+#include "platform/ui/Toggle.hpp"
+#include "platform/ui/ToggleGroup.hpp"
+#include "platform/ui/UiEvent.hpp"
 
 namespace accretion {
 

@@ -2,7 +2,7 @@
 #include "ui/SplashScene.hpp"
 
 #include "platform/Application.hpp"
-#include "platform/Scene.hpp"
+#include "platform/core/Scene.hpp"
 
 namespace accretion {
 

@@ -2,7 +2,7 @@
 // two seconds after it starts.
 #pragma once
 
-#include "platform/Component.hpp"
+#include "platform/core/Component.hpp"
 
 namespace accretion {
 

@@ -5,10 +5,10 @@
 #pragma once
 
 #include "foundation/ObjectData.hpp"
-#include "platform/Component.hpp"
-#include "platform/Input.hpp"
-#include "platform/Math.hpp"
-#include "platform/Text.hpp"
+#include "platform/core/Component.hpp"
+#include "platform/core/Input.hpp"
+#include "platform/math/Math.hpp"
+#include "platform/ui/Text.hpp"
 
 #include <string>
 

@@ -2,8 +2,8 @@
 #include "ui/UIFPS.hpp"
 
 #include "platform/Application.hpp"
-#include "platform/Describe.hpp"
-#include "platform/FloatText.hpp"
+#include "platform/core/Describe.hpp"
+#include "platform/math/FloatText.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -11,10 +11,10 @@
 // reads "-- fps" (sFPS is "--"), never "nan" or "inf".
 #pragma once
 
-#include "platform/Component.hpp"
-#include "platform/Gradient.hpp"
-#include "platform/Sequence.hpp"
-#include "platform/Text.hpp"
+#include "platform/core/Component.hpp"
+#include "platform/math/Gradient.hpp"
+#include "platform/core/Sequence.hpp"
+#include "platform/ui/Text.hpp"
 
 #include <string>
 

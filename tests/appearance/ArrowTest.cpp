@@ -2,7 +2,7 @@
 #include "support/GameFixture.hpp"
 
 #include "appearance/ArrowController.hpp"
-#include "platform/Renderer.hpp"
+#include "platform/render/Renderer.hpp"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "support/GameFixture.hpp"
 
 #include "appearance/GridWarpForce.hpp"
-#include "platform/WarpGrid.hpp"
+#include "platform/render/WarpGrid.hpp"
 #include "simulation/GravityForce.hpp"
 #include "simulation/GravityManager.hpp"
 #include "simulation/SceneSettings.hpp"

@@ -4,11 +4,11 @@
 
 #include "appearance/ObjectTier.hpp"
 #include "appearance/WorldSkin.hpp"
-#include "platform/Light.hpp"
-#include "platform/Material.hpp"
-#include "platform/Physics.hpp"
-#include "platform/Renderer.hpp"
-#include "platform/Texture.hpp"
+#include "platform/render/Light.hpp"
+#include "platform/render/Material.hpp"
+#include "platform/physics/Physics.hpp"
+#include "platform/render/Renderer.hpp"
+#include "platform/render/Texture.hpp"
 #include "simulation/GravityForce.hpp"
 #include "simulation/GravityManager.hpp"
 

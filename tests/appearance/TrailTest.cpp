@@ -4,7 +4,7 @@
 
 #include "appearance/TrailController.hpp"
 #include "input/InputInterface.hpp"
-#include "platform/ParticleSystem.hpp"
+#include "platform/render/ParticleSystem.hpp"
 #include "simulation/GravityForce.hpp"
 #include "simulation/GravityManager.hpp"
 #include "simulation/SceneSettings.hpp"

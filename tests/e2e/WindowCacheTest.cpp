@@ -1,8 +1,8 @@
 // The window backend's GPU copies of meshes and textures: one upload per id,
 // reused while the source lives, freed once it is gone; malformed textures
 // fall back to white. Needs an OpenGL context (SDL's offscreen driver).
-#include "platform/Mesh.hpp"
-#include "platform/Texture.hpp"
+#include "platform/render/Mesh.hpp"
+#include "platform/render/Texture.hpp"
 #include "platform/sdl/GpuCache.hpp"
 #include "platform/sdl/WorldRenderer.hpp"
 

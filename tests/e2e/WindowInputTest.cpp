@@ -2,7 +2,7 @@
 // lower left (on normal and high-density windows), buttons, wheel, keys,
 // typed text, fingers with stable indices, and window events. The events are
 // made by hand, so no display is needed.
-#include "platform/Input.hpp"
+#include "platform/core/Input.hpp"
 #include "platform/sdl/SdlInput.hpp"
 
 #include <gtest/gtest.h>

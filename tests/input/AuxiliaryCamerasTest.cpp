@@ -5,9 +5,9 @@
 
 #include "input/CameraRotateAroundGlobe.hpp"
 #include "input/TestCamera.hpp"
-#include "platform/Camera.hpp"
-#include "platform/Input.hpp"
-#include "platform/Scene.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/core/Input.hpp"
+#include "platform/core/Scene.hpp"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "input/FollowObjectBehaviour.hpp"
 #include "input/InputInterface.hpp"
 #include "input/ViewCamera.hpp"
-#include "platform/Camera.hpp"
+#include "platform/render/Camera.hpp"
 #include "simulation/GravityForce.hpp"
 #include "simulation/GravityManager.hpp"
 

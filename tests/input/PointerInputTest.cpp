@@ -3,9 +3,9 @@
 #include "support/TestApp.hpp"
 
 #include "input/InputManager.hpp"
-#include "platform/Camera.hpp"
-#include "platform/Layers.hpp"
-#include "platform/Physics.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/core/Layers.hpp"
+#include "platform/physics/Physics.hpp"
 
 #include <gtest/gtest.h>
 

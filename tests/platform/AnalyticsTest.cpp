@@ -1,5 +1,5 @@
 // Tests of analytics fan-out, the recorder, the JSON-lines file and its default path.
-#include "platform/Analytics.hpp"
+#include "platform/core/Analytics.hpp"
 
 #include <gtest/gtest.h>
 

@@ -4,10 +4,10 @@
 // transitions, the panel controller and what a closed panel shows and takes.
 #include "UiTestScene.hpp"
 
-#include "platform/Animator.hpp"
-#include "platform/Button.hpp"
-#include "platform/CanvasGroup.hpp"
-#include "platform/Text.hpp"
+#include "platform/anim/Animator.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/CanvasGroup.hpp"
+#include "platform/ui/Text.hpp"
 
 #include <nlohmann/json.hpp>
 

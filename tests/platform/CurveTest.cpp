@@ -1,5 +1,5 @@
 // Tests of keyframed curves: clamping, Hermite segments, steps and the helpers.
-#include "platform/Curve.hpp"
+#include "platform/math/Curve.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Tests of the default and fixed-point float texts.
-#include "platform/FloatText.hpp"
+#include "platform/math/FloatText.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Tests of gradients: clamping, separate rgb and alpha blending, and the helpers.
-#include "platform/Gradient.hpp"
+#include "platform/math/Gradient.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Tests of the post-render hook: which effects a camera's object runs, and what an effect draws.
-#include "platform/Camera.hpp"
-#include "platform/ImageEffect.hpp"
-#include "platform/Resources.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/render/ImageEffect.hpp"
+#include "platform/data/Resources.hpp"
 #include "support/TestApp.hpp"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // Input edges, touches driving the pointer, axes and typed text.
-#include "platform/Input.hpp"
+#include "platform/core/Input.hpp"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 #include "support/Journal.hpp"
 #include "support/TestApp.hpp"
 
-#include "platform/Scene.hpp"
-#include "platform/Template.hpp"
+#include "platform/core/Scene.hpp"
+#include "platform/core/Template.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // Tests of the log's fan-out and of its stream, file and in-memory sinks.
-#include "platform/Log.hpp"
+#include "platform/core/Log.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Tests of the procedural meshes: shared invariants of every shape, then each shape's own layout.
-#include "platform/Mesh.hpp"
+#include "platform/render/Mesh.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // Tests of particle systems (emission, motion, playback, children, time, pool) and of the effect templates.
-#include "platform/ParticleSystem.hpp"
-#include "platform/ParticleTemplates.hpp"
+#include "platform/render/ParticleSystem.hpp"
+#include "platform/data/ParticleTemplates.hpp"
 
 #include "support/TestApp.hpp"
 
 #include "platform/Application.hpp"
-#include "platform/Scene.hpp"
-#include "platform/Transform.hpp"
+#include "platform/core/Scene.hpp"
+#include "platform/core/Transform.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 #include "support/Journal.hpp"
 #include "support/TestApp.hpp"
 
-#include "platform/Camera.hpp"
-#include "platform/Layers.hpp"
-#include "platform/Physics.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/core/Layers.hpp"
+#include "platform/physics/Physics.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

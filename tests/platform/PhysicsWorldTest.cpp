@@ -1,5 +1,5 @@
 // Tests of the physics world: handles, integration, inertia, contact begins, ray casts, allocation.
-#include "platform/PhysicsWorld.hpp"
+#include "platform/physics/PhysicsWorld.hpp"
 #include "support/AllocationCounter.hpp"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // Tests of the procedural looks: the catalogue, layouts, seeding, and the features that make each look itself.
-#include "platform/ProceduralTextures.hpp"
+#include "appearance/looks/ProceduralTextures.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Tests of the seeded generator: replayability, range ends, and rough uniformity.
-#include "platform/Random.hpp"
+#include "platform/core/Random.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Tests of assets by path: image loading, material assets and their errors, texture references and
 // fallbacks, the stellarium folder, the authored assets, and materials shared through renderers.
-#include "platform/Renderer.hpp"
-#include "platform/Resources.hpp"
-#include "platform/TextureLoader.hpp"
+#include "platform/render/Renderer.hpp"
+#include "platform/data/Resources.hpp"
+#include "platform/data/TextureLoader.hpp"
 #include "support/TestApp.hpp"
 
 #include <gtest/gtest.h>

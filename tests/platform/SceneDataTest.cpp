@@ -1,5 +1,5 @@
 // Tests of the authored-data reader: values, every kind of problem and its exact message.
-#include "platform/SceneData.hpp"
+#include "platform/data/SceneData.hpp"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "support/Journal.hpp"
 #include "support/TestApp.hpp"
 
-#include "platform/Sequence.hpp"
+#include "platform/core/Sequence.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // Euler angles read back in [0, 360), sibling order.
 #include "support/TestApp.hpp"
 
-#include "platform/Math.hpp"
+#include "platform/math/Math.hpp"
 
 #include <gtest/gtest.h>
 

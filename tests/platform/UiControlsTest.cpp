@@ -4,14 +4,14 @@
 // and pointer control, and scroll views clamped under drags and the wheel.
 #include "UiTestScene.hpp"
 
-#include "platform/Button.hpp"
-#include "platform/ContentSizeFitter.hpp"
-#include "platform/LayoutGroup.hpp"
-#include "platform/RectMask.hpp"
-#include "platform/ScrollRect.hpp"
-#include "platform/Slider.hpp"
-#include "platform/Toggle.hpp"
-#include "platform/ToggleGroup.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/ContentSizeFitter.hpp"
+#include "platform/ui/LayoutGroup.hpp"
+#include "platform/ui/RectMask.hpp"
+#include "platform/ui/ScrollRect.hpp"
+#include "platform/ui/Slider.hpp"
+#include "platform/ui/Toggle.hpp"
+#include "platform/ui/ToggleGroup.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // Layout groups, content size fitting, text sizes and when layout runs again.
 #include "UiTestScene.hpp"
 
-#include "platform/ContentSizeFitter.hpp"
-#include "platform/LayoutElement.hpp"
-#include "platform/LayoutGroup.hpp"
-#include "platform/Text.hpp"
+#include "platform/ui/ContentSizeFitter.hpp"
+#include "platform/ui/LayoutElement.hpp"
+#include "platform/ui/LayoutGroup.hpp"
+#include "platform/ui/Text.hpp"
 
 #include <gtest/gtest.h>
 

@@ -4,12 +4,12 @@
 // controls, touches, selection and input mode, and locating controls.
 #include "UiTestScene.hpp"
 
-#include "platform/Button.hpp"
-#include "platform/CanvasGroup.hpp"
-#include "platform/LayoutGroup.hpp"
-#include "platform/RectMask.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/CanvasGroup.hpp"
+#include "platform/ui/LayoutGroup.hpp"
+#include "platform/ui/RectMask.hpp"
 #include "platform/Script.hpp"
-#include "platform/Selectable.hpp"
+#include "platform/ui/Selectable.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

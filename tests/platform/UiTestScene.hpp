@@ -6,12 +6,12 @@
 
 #include "support/TestApp.hpp"
 
-#include "platform/Canvas.hpp"
-#include "platform/DragArea.hpp"
-#include "platform/EventSystem.hpp"
-#include "platform/Image.hpp"
-#include "platform/RectTransform.hpp"
-#include "platform/Scene.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/DragArea.hpp"
+#include "platform/ui/EventSystem.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/RectTransform.hpp"
+#include "platform/core/Scene.hpp"
 
 #include <string>
 #include <vector>

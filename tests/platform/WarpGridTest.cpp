@@ -1,11 +1,11 @@
 // Tests of the warp grid: layout, push falloff and direction, colours, settling, stability, time, lookup, memory.
-#include "platform/WarpGrid.hpp"
+#include "platform/render/WarpGrid.hpp"
 
 #include "support/TestApp.hpp"
 
 #include "platform/Application.hpp"
-#include "platform/Scene.hpp"
-#include "platform/Transform.hpp"
+#include "platform/core/Scene.hpp"
+#include "platform/core/Transform.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "appearance/RingController.hpp"
 #include "appearance/WorldSkin.hpp"
 #include "input/InputInterface.hpp"
-#include "platform/Resources.hpp"
+#include "platform/data/Resources.hpp"
 #include "simulation/CustomWorldFactory.hpp"
 #include "simulation/Pencils.hpp"
 

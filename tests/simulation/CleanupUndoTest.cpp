@@ -2,7 +2,7 @@
 #include "SimulationKit.hpp"
 
 #include "input/InputInterface.hpp"
-#include "platform/Scene.hpp"
+#include "platform/core/Scene.hpp"
 #include "simulation/AutoCleanMode.hpp"
 #include "simulation/Pencils.hpp"
 

@@ -6,7 +6,7 @@
 #include "appearance/RingController.hpp"
 #include "appearance/WorldSkin.hpp"
 #include "input/InputInterface.hpp"
-#include "platform/Scene.hpp"
+#include "platform/core/Scene.hpp"
 #include "simulation/CustomWorldFactory.hpp"
 
 #include <gmock/gmock.h>

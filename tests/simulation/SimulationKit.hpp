@@ -6,8 +6,8 @@
 
 #include "foundation/EventManager.hpp"
 #include "foundation/ObjectData.hpp"
-#include "platform/Physics.hpp"
-#include "platform/SceneObject.hpp"
+#include "platform/physics/Physics.hpp"
+#include "platform/core/SceneObject.hpp"
 #include "simulation/GravityForce.hpp"
 #include "simulation/GravityManager.hpp"
 #include "simulation/SceneSettings.hpp"

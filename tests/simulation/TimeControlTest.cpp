@@ -4,8 +4,8 @@
 
 #include "appearance/GridWarpForce.hpp"
 #include "appearance/TrailController.hpp"
-#include "platform/Scene.hpp"
-#include "platform/WarpGrid.hpp"
+#include "platform/core/Scene.hpp"
+#include "platform/render/WarpGrid.hpp"
 #include "simulation/TimeControl.hpp"
 
 #include <gmock/gmock.h>

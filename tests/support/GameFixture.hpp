@@ -2,10 +2,10 @@
 // scene assets are loaded once per test process and shared by every fixture.
 #pragma once
 
-#include "platform/Analytics.hpp"
+#include "platform/core/Analytics.hpp"
 #include "platform/Application.hpp"
-#include "platform/Log.hpp"
-#include "platform/Scene.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/core/Scene.hpp"
 #include "platform/headless/HeadlessBackend.hpp"
 
 #include <memory>

@@ -2,9 +2,9 @@
 // journal ("name:hook"), for tests of the frame order.
 #pragma once
 
-#include "platform/Component.hpp"
-#include "platform/Physics.hpp"
-#include "platform/SceneObject.hpp"
+#include "platform/core/Component.hpp"
+#include "platform/physics/Physics.hpp"
+#include "platform/core/SceneObject.hpp"
 
 #include <functional>
 #include <string>

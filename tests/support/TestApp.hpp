@@ -2,10 +2,10 @@
 // test builds, and recorders for the log and the analytics events.
 #pragma once
 
-#include "platform/Analytics.hpp"
+#include "platform/core/Analytics.hpp"
 #include "platform/Application.hpp"
-#include "platform/Log.hpp"
-#include "platform/Scene.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/core/Scene.hpp"
 #include "platform/headless/HeadlessBackend.hpp"
 
 #include <functional>

@@ -1,7 +1,7 @@
 // Start and quit reports, sent whatever enableAnalytics says.
 #include "support/TestApp.hpp"
 
-#include "platform/Scene.hpp"
+#include "platform/core/Scene.hpp"
 #include "ui/AnalyticsIntegration.hpp"
 
 #include <gmock/gmock.h>

@@ -3,9 +3,9 @@
 #include "support/TestApp.hpp"
 
 #include "platform/Application.hpp"
-#include "platform/Camera.hpp"
-#include "platform/ImageEffect.hpp"
-#include "platform/Scene.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/render/ImageEffect.hpp"
+#include "platform/core/Scene.hpp"
 #include "platform/headless/HeadlessBackend.hpp"
 #include "ui/ImageRefractionEffect.hpp"
 

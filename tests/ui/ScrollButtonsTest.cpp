@@ -3,11 +3,11 @@
 // teardown, and the order of marking and actions on a click.
 #include "support/TestApp.hpp"
 
-#include "platform/Button.hpp"
-#include "platform/Image.hpp"
-#include "platform/RectTransform.hpp"
-#include "platform/Scene.hpp"
-#include "platform/Text.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/RectTransform.hpp"
+#include "platform/core/Scene.hpp"
+#include "platform/ui/Text.hpp"
 #include "ui/ScrollButtons.hpp"
 #include "ui/SelectableButton.hpp"
 

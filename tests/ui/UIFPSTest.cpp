@@ -2,9 +2,9 @@
 // sample, paused frames left out, and the interval counted in game time.
 #include "support/TestApp.hpp"
 
-#include "platform/RectTransform.hpp"
-#include "platform/Scene.hpp"
-#include "platform/Text.hpp"
+#include "platform/ui/RectTransform.hpp"
+#include "platform/core/Scene.hpp"
+#include "platform/ui/Text.hpp"
 #include "ui/UIFPS.hpp"
 
 #include <gtest/gtest.h>

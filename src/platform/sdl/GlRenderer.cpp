@@ -2,9 +2,9 @@
 #include "platform/sdl/GlRenderer.hpp"
 
 #include "platform/Application.hpp"
-#include "platform/Camera.hpp"
-#include "platform/Material.hpp"
-#include "platform/SceneObject.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/render/Material.hpp"
+#include "platform/core/SceneObject.hpp"
 #include "platform/sdl/Shaders.hpp"
 
 #include <algorithm>

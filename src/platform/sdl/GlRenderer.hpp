@@ -19,8 +19,8 @@
 // image tinted by "_Color".
 #pragma once
 
-#include "platform/ImageEffect.hpp"
-#include "platform/Math.hpp"
+#include "platform/render/ImageEffect.hpp"
+#include "platform/math/Math.hpp"
 #include "platform/sdl/Font.hpp"
 #include "platform/sdl/GlUtil.hpp"
 #include "platform/sdl/GpuCache.hpp"

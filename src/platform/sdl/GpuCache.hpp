@@ -8,9 +8,9 @@
 // which glows and rims are tinted with.
 #pragma once
 
-#include "platform/Math.hpp"
-#include "platform/Mesh.hpp"
-#include "platform/Texture.hpp"
+#include "platform/math/Math.hpp"
+#include "platform/render/Mesh.hpp"
+#include "platform/render/Texture.hpp"
 
 #include <epoxy/gl.h>
 

@@ -2,7 +2,7 @@
 #include "platform/sdl/SdlBackend.hpp"
 
 #include "platform/Application.hpp"
-#include "platform/Input.hpp"
+#include "platform/core/Input.hpp"
 #include "platform/sdl/GlRenderer.hpp"
 #include "platform/sdl/SdlInput.hpp"
 

@@ -20,8 +20,8 @@
 #pragma once
 
 #include "platform/Backend.hpp"
-#include "platform/Input.hpp"
-#include "platform/Math.hpp"
+#include "platform/core/Input.hpp"
+#include "platform/math/Math.hpp"
 
 #include <SDL2/SDL.h>
 

@@ -2,11 +2,11 @@
 #include "platform/sdl/UiRenderer.hpp"
 
 #include "platform/Application.hpp"
-#include "platform/Camera.hpp"
-#include "platform/Image.hpp"
-#include "platform/RectTransform.hpp"
-#include "platform/Text.hpp"
-#include "platform/UiAlignment.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/RectTransform.hpp"
+#include "platform/ui/Text.hpp"
+#include "platform/ui/UiAlignment.hpp"
 #include "platform/sdl/Shaders.hpp"
 
 #include <algorithm>

@@ -20,9 +20,9 @@
 // Text measure while this renderer exists.
 #pragma once
 
-#include "platform/Canvas.hpp"
-#include "platform/Math.hpp"
-#include "platform/Rect.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/math/Math.hpp"
+#include "platform/math/Rect.hpp"
 #include "platform/sdl/Font.hpp"
 #include "platform/sdl/GlUtil.hpp"
 #include "platform/sdl/GpuCache.hpp"

@@ -35,8 +35,8 @@
 // camera's instance data goes to the GPU in one streamed upload.
 #pragma once
 
-#include "platform/Math.hpp"
-#include "platform/Mesh.hpp"
+#include "platform/math/Math.hpp"
+#include "platform/render/Mesh.hpp"
 #include "platform/sdl/GlUtil.hpp"
 #include "platform/sdl/GpuCache.hpp"
 

@@ -1,0 +1,70 @@
+// Textures generated from a seed: body surfaces, solar-system stand-ins, clouds, rings, map icons and UI sprites.
+//
+// Looks are named ("gas/teal", "moon/io", "ui/glow"); lookNames() lists them
+// all. Each is made on first use and cached, so every caller shares one
+// texture per look. The same seed always gives the same pixels; each look
+// draws its own noise from the seed and its name, so adding a look never
+// changes another.
+//
+// Layouts:
+//   - surfaces ("rock/...", "ice", "lava", "temperate", "desert", "gas/...",
+//     "star/...", "blackhole", "planet/...", "moon/...") and "clouds" are
+//     equirectangular maps for meshes::uvSphere: u is longitude, v = 1 the north
+//     pole (the top row). They tile horizontally and repeat. Surfaces are
+//     256 x 128; "clouds" is 512 x 256, white with the cover in alpha.
+//   - rings ("ring/saturn", "ring/dusty", "ring/ice") are 512 x 16 for
+//     meshes::ring: u (x) runs from the inner to the outer edge, v (y) around;
+//     they tile in v and clamp. Colour and transparency both vary with u.
+//   - icons are 64 x 64 discs for the world map, transparent outside the disc,
+//     clamped: "icon/planet" (a soft disc with a brighter rim), "icon/star" (a
+//     bright core with a glow and four soft rays), "icon/blackhole" (a black core
+//     inside a bright ring). All three are white, to be tinted.
+//   - "ui/white" is 4 x 4 opaque white; "ui/rounded" is a 64 x 64 white rounded
+//     rectangle with corners of radius 16 and a soft one-pixel edge (for
+//     nine-slicing with 16-pixel borders); "ui/circle" is a 64 x 64 white disc;
+//     "ui/glow" is a 64 x 64 white radial glow whose alpha falls to 0 at the
+//     edge; "ui/arrowHead" is a 64 x 64 white triangle whose tip is at the left
+//     edge (the velocity arrow points along local -x) and whose base fills the
+//     right edge; "ui/arrowBody" is a 32 x 16 white bar, soft at its top and
+//     bottom, to be stretched along x. UI sprites clamp and have no mipmaps.
+//
+// Not thread-safe: one owner (Resources) asks for looks from the main thread.
+#pragma once
+
+#include "platform/math/Math.hpp"
+#include "platform/render/Texture.hpp"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+class ProceduralTextures {
+ public:
+  explicit ProceduralTextures(uint32_t seed = 1);
+
+  uint32_t seed() const { return m_seed; }
+
+  // The look with this name (made now if need be, then cached); nullptr for a
+  // name that is not in lookNames(). The texture's name is the look's name.
+  TexturePtr get(std::string_view look);
+  // A round map icon filled with `color` (alpha included) and rimmed with a
+  // lighter shade of it, cached per colour (to 8 bits a channel). Named
+  // "icon/#RRGGBBAA".
+  TexturePtr iconTexture(Color color);
+
+  // Every look name, in a fixed order.
+  static const std::vector<std::string_view>& lookNames();
+  // Makes every look that is not cached yet.
+  void generateAll();
+
+ private:
+  uint32_t m_seed;
+  std::map<std::string, TexturePtr, std::less<>> m_looks;
+  std::map<uint32_t, TexturePtr> m_icons;
+};
+
+}  // namespace platform

@@ -1,0 +1,110 @@
+// Analytics fan-out, the in-memory recorder and the JSON-lines file sink.
+#include "platform/core/Analytics.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+#include <type_traits>
+
+namespace platform {
+
+namespace {
+
+// The float's shortest round-trip decimal, read back as the double nearest to
+// that decimal, so the JSON writer prints 0.03f as 0.03 rather than as the
+// float's exact binary value 0.029999999329447746.
+nlohmann::ordered_json floatNumber(float value) {
+  if (!std::isfinite(value)) return nullptr;
+  char text[32];
+  const auto written = std::to_chars(text, text + sizeof text, value);
+  double shortest = value;
+  std::from_chars(text, written.ptr, shortest);
+  return shortest;
+}
+
+nlohmann::ordered_json toJson(const AnalyticsValue& value) {
+  return std::visit(
+      [](const auto& v) -> nlohmann::ordered_json {
+        if constexpr (std::is_same_v<std::decay_t<decltype(v)>, float>) {
+          return floatNumber(v);
+        } else {
+          return v;
+        }
+      },
+      value);
+}
+
+std::string jsonLine(const AnalyticsEvent& event) {
+  nlohmann::ordered_json params = nlohmann::ordered_json::object();
+  for (const AnalyticsParam& param : event.params) params[param.key] = toJson(param.value);
+  nlohmann::ordered_json line = nlohmann::ordered_json::object();
+  line["name"] = event.name;
+  line["params"] = std::move(params);
+  // Invalid UTF-8 in a name or string is replaced rather than thrown about.
+  return line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+}  // namespace
+
+AnalyticsSink::~AnalyticsSink() = default;
+
+void Analytics::customEvent(std::string name, std::vector<AnalyticsParam> params) {
+  if (m_sinks.empty()) return;
+  const AnalyticsEvent event{std::move(name), std::move(params)};
+  for (const auto& sink : m_sinks) {
+    try {
+      sink->send(event);
+    } catch (...) {
+      // Analytics must never disturb the game: a failing sink just misses the event.
+    }
+  }
+}
+
+void Analytics::addSink(std::shared_ptr<AnalyticsSink> sink) {
+  if (sink) m_sinks.push_back(std::move(sink));
+}
+
+void Analytics::clearSinks() { m_sinks.clear(); }
+
+void AnalyticsRecorder::send(const AnalyticsEvent& event) { m_events.push_back(event); }
+
+const std::vector<AnalyticsEvent>& AnalyticsRecorder::events() const { return m_events; }
+
+std::vector<std::string> AnalyticsRecorder::names() const {
+  std::vector<std::string> names;
+  names.reserve(m_events.size());
+  for (const AnalyticsEvent& event : m_events) names.push_back(event.name);
+  return names;
+}
+
+void AnalyticsRecorder::clear() { m_events.clear(); }
+
+JsonLinesAnalyticsSink::JsonLinesAnalyticsSink(std::string path) : m_path(std::move(path)) {}
+
+void JsonLinesAnalyticsSink::send(const AnalyticsEvent& event) {
+  if (!m_openTried) {
+    m_openTried = true;
+    if (m_path.empty()) return;
+    std::error_code ignored;
+    const std::filesystem::path parent = std::filesystem::path(m_path).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ignored);
+    m_file.open(m_path, std::ios::out | std::ios::app);
+  }
+  if (!m_file.is_open()) return;
+  m_file << jsonLine(event) << '\n';
+  m_file.flush();
+}
+
+std::string defaultAnalyticsPath() {
+  const char* stateHome = std::getenv("XDG_STATE_HOME");
+  if (stateHome && *stateHome) return std::string(stateHome) + "/accretion/analytics.jsonl";
+  const char* home = std::getenv("HOME");
+  if (home && *home) return std::string(home) + "/.local/state/accretion/analytics.jsonl";
+  return {};
+}
+
+}  // namespace platform

@@ -1,0 +1,40 @@
+// Seeded random numbers whose sequence is the same on every platform.
+#pragma once
+
+#include "platform/math/Math.hpp"
+
+#include <cstdint>
+#include <random>
+
+namespace platform {
+
+// One std::mt19937 (whose output the C++ standard fixes) with our own mapping
+// to floats, so a seed replays the same run everywhere.
+class Random {
+ public:
+  explicit Random(uint32_t seed = 0x5EED);
+  void seed(uint32_t seed);
+
+  // Uniform in [0, 1], both ends included (steps of 1 / (2^24 - 1)).
+  float value();
+  // Uniform in [0, 1), never 1 (steps of 2^-24).
+  float value01Exclusive();
+  // min + (max - min) * value(); both ends reachable, exact at each end. The
+  // arguments may come in either order.
+  float range(float min, float max);
+  // Uniform integer in [min, max), max excluded; min when max <= min.
+  int range(int min, int max);
+  // Uniform direction: a unit vector.
+  Vec3 onUnitSphere();
+  // Uniform point in the unit ball (surface included).
+  Vec3 insideUnitSphere();
+  // Uniform rotation over all orientations (a unit quaternion).
+  Quat rotationUniform();
+  // The engine's next raw output.
+  uint32_t nextU32();
+
+ private:
+  std::mt19937 m_engine;
+};
+
+}  // namespace platform

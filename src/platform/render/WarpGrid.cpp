@@ -1,0 +1,263 @@
+// The warp grid's pushes and spring steps over structure-of-arrays lattices.
+#include "platform/render/WarpGrid.hpp"
+
+#include "platform/core/Runtime.hpp"
+#include "platform/render/RenderWorld.hpp"
+#include "platform/core/Describe.hpp"
+#include "platform/core/Scene.hpp"
+#include "platform/core/Transform.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+// Keeps the clamp's division defined when the limit is set to zero.
+constexpr float kSmallestLimit = 1e-6f;
+// Displacements and speeds below this are set to zero: a settling grid would
+// otherwise decay into denormal floats, which are many times slower to
+// compute with, and stay there.
+constexpr float kRest = 1e-12f;
+// Pushes are bounded so that sums of them stay finite, and distances so that
+// dividing by them does: a point nearer than kNearest to a radial push is
+// pushed as if it were that far away.
+constexpr float kStrongest = 1e20f;
+constexpr float kNearest = 1e-6f;
+
+// The kernels below run over one row of points. They are free functions of
+// plain pointers and values so that g++ knows nothing aliases and vectorises
+// them; dx0 is the first point's rest x relative to the push.
+
+// Also leaves each point's falloff in `falloff`, for the colour blend.
+void pushRadialRow(float* __restrict fx, float* __restrict fz, float* __restrict falloff, int count, float dx0,
+                   float spacing, float dz, float inverseRadius, float strength) {
+  for (int j = 0; j < count; ++j) {
+    const float dx = dx0 + spacing * static_cast<float>(j);
+    const float distance = std::sqrt(dx * dx + dz * dz);
+    const float share = std::max(0.0f, 1.0f - distance * inverseRadius);
+    // A point exactly at the centre has no direction away from it: dx and dz are 0 there.
+    const float scale = strength * share / std::max(distance, kNearest);
+    fx[j] += dx * scale;
+    fz[j] += dz * scale;
+    falloff[j] = share;
+  }
+}
+
+void pushDirectionalRow(float* __restrict fx, float* __restrict fy, float* __restrict fz, float* __restrict falloff,
+                        int count, float dx0, float spacing, float dz, float inverseRadius, Vec3 force) {
+  for (int j = 0; j < count; ++j) {
+    const float dx = dx0 + spacing * static_cast<float>(j);
+    const float share = std::max(0.0f, 1.0f - std::sqrt(dx * dx + dz * dz) * inverseRadius);
+    fx[j] += force.x * share;
+    fy[j] += force.y * share;
+    fz[j] += force.z * share;
+    falloff[j] = share;
+  }
+}
+
+void tintRow(Color* __restrict colors, const float* __restrict falloff, int count, Color color) {
+  for (int j = 0; j < count; ++j) colors[j] += (color - colors[j]) * falloff[j];
+}
+
+// v += h a for the points [1, columns - 1) of a row, `d` pointing at the row's
+// first point; the rows above and below are `columns` away.
+void accelerateRow(const float* __restrict d, float* __restrict v, const float* __restrict f, size_t columns, float h,
+                   float k, float kn, float c) {
+  for (size_t i = 1; i + 1 < columns; ++i) {
+    const float laplacian = d[i - 1] + d[i + 1] + d[i - columns] + d[i + columns] - 4.0f * d[i];
+    v[i] += h * (f[i] - k * d[i] - c * v[i] + kn * laplacian);
+  }
+}
+
+// d += h v for `count` points, held within `limit`.
+void moveRow(float* __restrict dx, float* __restrict dy, float* __restrict dz, float* __restrict vx,
+             float* __restrict vy, float* __restrict vz, size_t count, float h, float limit) {
+  const float inverseLimitSquared = 1.0f / (limit * limit);
+  for (size_t i = 0; i < count; ++i) {
+    float x = dx[i] + h * vx[i];
+    float y = dy[i] + h * vy[i];
+    float z = dz[i] + h * vz[i];
+    // Without branches, so that the loop vectorises: scale is 1 within the
+    // limit, and the cut is 0 there.
+    const float length = std::sqrt(x * x + y * y + z * z);
+    const float scale = std::min(1.0f, limit / std::max(length, kSmallestLimit));
+    x *= scale;
+    y *= scale;
+    z *= scale;
+    // At the limit the point keeps only the part of its velocity that does not point further out.
+    const float outward = std::max(vx[i] * x + vy[i] * y + vz[i] * z, 0.0f);
+    const float cut = (scale < 1.0f ? outward : 0.0f) * inverseLimitSquared;
+    const float ux = vx[i] - cut * x;
+    const float uy = vy[i] - cut * y;
+    const float uz = vz[i] - cut * z;
+    vx[i] = std::abs(ux) < kRest ? 0.0f : ux;
+    vy[i] = std::abs(uy) < kRest ? 0.0f : uy;
+    vz[i] = std::abs(uz) < kRest ? 0.0f : uz;
+    dx[i] = std::abs(x) < kRest ? 0.0f : x;
+    dy[i] = std::abs(y) < kRest ? 0.0f : y;
+    dz[i] = std::abs(z) < kRest ? 0.0f : z;
+  }
+}
+
+}  // namespace
+
+WarpGrid::~WarpGrid() { app().renderWorld().warpGrids.remove(*this); }
+
+void WarpGrid::onAttach() { app().renderWorld().warpGrids.add(*this); }
+
+void WarpGrid::onCreate() { rebuild(); }
+
+void WarpGrid::onAfterUpdate() { simulate(app().time().deltaTime()); }
+
+WarpGrid* WarpGrid::findInstance(const Scene& scene) {
+  for (WarpGrid* grid : scene.app().renderWorld().warpGrids) {
+    if (&grid->scene() == &scene && grid->isActiveAndEnabled()) return grid;
+  }
+  return nullptr;
+}
+
+WarpGrid* WarpGrid::findInstance() {
+  Runtime* app = Runtime::current();
+  if (!app || !app->scene()) return nullptr;
+  return findInstance(*app->scene());
+}
+
+void WarpGrid::rebuild() {
+  m_columns = std::clamp(settings.columns, 2, kMaxSide);
+  m_rows = std::clamp(settings.rows, 2, kMaxSide);
+  m_spacing = std::isfinite(settings.spacing) && settings.spacing > 0.0f ? settings.spacing : 1.0f;
+  m_origin = transform().position();
+  const auto count = static_cast<size_t>(m_columns) * static_cast<size_t>(m_rows);
+  for (std::vector<float>* axis : {&m_dx, &m_dy, &m_dz, &m_vx, &m_vy, &m_vz, &m_fx, &m_fy, &m_fz}) {
+    axis->assign(count, 0.0f);
+  }
+  m_colors.assign(count, settings.baseColor);
+  m_falloff.assign(static_cast<size_t>(m_columns), 0.0f);
+  m_positions.resize(count);
+  writePositions();
+}
+
+Vec3 WarpGrid::restPosition(int column, int row) const { return m_origin + Vec3{restX(column), 0.0f, restZ(row)}; }
+
+bool WarpGrid::reach(Vec3 worldPosition, float radius, Reach& out) const {
+  if (m_columns == 0 || !isActiveAndEnabled()) return false;
+  if (!(radius > 0.0f) || !std::isfinite(radius) || !std::isfinite(worldPosition.x) ||
+      !std::isfinite(worldPosition.z)) {
+    return false;
+  }
+  out.x = worldPosition.x - m_origin.x;
+  out.z = worldPosition.z - m_origin.z;
+  out.inverseRadius = 1.0f / radius;
+  // Index ranges of the bounding square, clamped as floats so that a huge
+  // radius or a far position never overflows the conversion to int.
+  const auto range = [&](float centre, int count, int& first, int& last) {
+    const float middle = 0.5f * static_cast<float>(count - 1);
+    const float top = static_cast<float>(count - 1);
+    const float lo = std::ceil((centre - radius) / m_spacing + middle);
+    const float hi = std::floor((centre + radius) / m_spacing + middle);
+    first = static_cast<int>(std::clamp(lo, 0.0f, top));
+    last = static_cast<int>(std::clamp(hi, 0.0f, top));
+    return lo <= top && hi >= 0.0f && first <= last;
+  };
+  return range(out.x, m_columns, out.firstColumn, out.lastColumn) && range(out.z, m_rows, out.firstRow, out.lastRow);
+}
+
+void WarpGrid::addRadialForce(Vec3 worldPosition, float strength, float radius, Color color, bool hasColor) {
+  Reach block;
+  if (!reach(worldPosition, radius, block) || !std::isfinite(strength)) return;
+  strength = std::clamp(strength, -kStrongest, kStrongest);
+  const int count = block.lastColumn - block.firstColumn + 1;
+  const float dx0 = restX(block.firstColumn) - block.x;
+  for (int row = block.firstRow; row <= block.lastRow; ++row) {
+    const size_t first = index(block.firstColumn, row);
+    pushRadialRow(&m_fx[first], &m_fz[first], m_falloff.data(), count, dx0, m_spacing, restZ(row) - block.z,
+                  block.inverseRadius, strength);
+    if (hasColor) tintRow(&m_colors[first], m_falloff.data(), count, color);
+  }
+}
+
+void WarpGrid::addDirectionalForce(Vec3 worldPosition, Vec3 force, float radius, Color color, bool hasColor) {
+  Reach block;
+  if (!reach(worldPosition, radius, block) || !std::isfinite(force.x + force.y + force.z)) return;
+  force = glm::clamp(force, Vec3{-kStrongest}, Vec3{kStrongest});
+  const int count = block.lastColumn - block.firstColumn + 1;
+  const float dx0 = restX(block.firstColumn) - block.x;
+  for (int row = block.firstRow; row <= block.lastRow; ++row) {
+    const size_t first = index(block.firstColumn, row);
+    pushDirectionalRow(&m_fx[first], &m_fy[first], &m_fz[first], m_falloff.data(), count, dx0, m_spacing,
+                       restZ(row) - block.z, block.inverseRadius, force);
+    if (hasColor) tintRow(&m_colors[first], m_falloff.data(), count, color);
+  }
+}
+
+void WarpGrid::simulate(float seconds) {
+  if (m_columns == 0) return;
+  m_origin = transform().position();
+  if (seconds > 0.0f && std::isfinite(seconds)) {
+    // The small tolerance keeps a frame of exactly one sub-step from counting as two.
+    const float wanted = std::ceil(seconds / kMaxSubStep - 1e-3f);
+    const int steps = static_cast<int>(std::clamp(wanted, 1.0f, static_cast<float>(std::max(settings.maxSubSteps, 1))));
+    const float h = std::min(seconds / static_cast<float>(steps), kMaxSubStep);
+    for (int i = 0; i < steps; ++i) step(h);
+
+    const float relax = 1.0f - std::exp(-std::max(settings.colorRelaxRate, 0.0f) * seconds);
+    const Color base = settings.baseColor;
+    for (Color& color : m_colors) color += (base - color) * relax;
+  }
+  for (std::vector<float>* axis : {&m_fx, &m_fy, &m_fz}) std::fill(axis->begin(), axis->end(), 0.0f);
+  writePositions();
+}
+
+void WarpGrid::step(float h) {
+  const size_t columns = static_cast<size_t>(m_columns);
+  const float k = settings.stiffness;
+  const float kn = settings.neighbourStiffness;
+  const float c = settings.damping;
+  const float limit = std::max(settings.maxDisplacement, kSmallestLimit);
+  const auto move = [&](int row) {
+    const size_t first = index(1, row);
+    moveRow(&m_dx[first], &m_dy[first], &m_dz[first], &m_vx[first], &m_vy[first], &m_vz[first], columns - 2, h, limit);
+  };
+  // Each point's velocity changes with the displacements of the previous
+  // sub-step, its own and its neighbours'. Row r - 1 is moved right after row
+  // r is accelerated: no row still to be accelerated reads it, and its data
+  // is still in cache. The outer ring is anchored: neither pass touches it.
+  for (int row = 1; row + 1 < m_rows; ++row) {
+    const size_t first = index(0, row);
+    accelerateRow(&m_dx[first], &m_vx[first], &m_fx[first], columns, h, k, kn, c);
+    accelerateRow(&m_dy[first], &m_vy[first], &m_fy[first], columns, h, k, kn, c);
+    accelerateRow(&m_dz[first], &m_vz[first], &m_fz[first], columns, h, k, kn, c);
+    if (row > 1) move(row - 1);
+  }
+  if (m_rows > 2) move(m_rows - 2);
+}
+
+void WarpGrid::writePositions() {
+  for (int row = 0; row < m_rows; ++row) {
+    const float z = m_origin.z + restZ(row);
+    const size_t base = static_cast<size_t>(row) * static_cast<size_t>(m_columns);
+    for (int column = 0; column < m_columns; ++column) {
+      const size_t i = base + static_cast<size_t>(column);
+      m_positions[i] = Vec3{m_origin.x + restX(column) + m_dx[i], m_origin.y + m_dy[i], z + m_dz[i]};
+    }
+  }
+}
+
+float WarpGrid::largestDisplacement() const {
+  float largest = 0.0f;
+  for (size_t i = 0; i < m_dx.size(); ++i) {
+    largest = std::max(largest, m_dx[i] * m_dx[i] + m_dy[i] * m_dy[i] + m_dz[i] * m_dz[i]);
+  }
+  return std::sqrt(largest);
+}
+
+void WarpGrid::describe(nlohmann::json& out) const {
+  out["columns"] = m_columns;
+  out["rows"] = m_rows;
+  out["spacing"] = jsonValue(m_spacing);
+  out["largestDisplacement"] = jsonValue(largestDisplacement());
+}
+
+}  // namespace platform
