@@ -1,5 +1,5 @@
 // Log fan-out and the stream, file and in-memory sinks.
-#include "platform/Log.hpp"
+#include "platform/core/Log.hpp"
 
 #include <algorithm>
 
