@@ -3,7 +3,7 @@
 // invisible window nobody asked for); with a driver it opens at the asked
 // size and answers the Backend calls sensibly before and after a frame.
 #include "platform/Application.hpp"
-#include "platform/sdl/Font.hpp"
+#include "platform/gl/Font.hpp"
 #include "platform/sdl/SdlBackend.hpp"
 #include "support/DriverAllocations.hpp"
 #include "support/Runner.hpp"

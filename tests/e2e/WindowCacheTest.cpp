@@ -3,8 +3,8 @@
 // fall back to white. Needs an OpenGL context (SDL's offscreen driver).
 #include "platform/render/Mesh.hpp"
 #include "platform/render/Texture.hpp"
-#include "platform/sdl/GpuCache.hpp"
-#include "platform/sdl/WorldRenderer.hpp"
+#include "platform/gl/GpuCache.hpp"
+#include "platform/gl/WorldRenderer.hpp"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>

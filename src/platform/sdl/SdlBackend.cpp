@@ -3,7 +3,7 @@
 
 #include "platform/Application.hpp"
 #include "platform/core/Input.hpp"
-#include "platform/sdl/GlRenderer.hpp"
+#include "platform/gl/GlRenderer.hpp"
 #include "platform/sdl/SdlInput.hpp"
 
 #include <SDL2/SDL.h>

@@ -1,4 +1,4 @@
-// GLSL sources of the window backend, in the subset shared by GLSL 3.30 core
+// GLSL sources of the window backends, in the subset shared by GLSL 3.30 core
 // and GLSL ES 3.00 (see GlUtil.hpp for the header put in front of each).
 //
 // Colour: textures and colours are display (sRGB-like) values. Lighting

@@ -1,11 +1,11 @@
 // Frame targets, camera order, clears, image effects and the present.
-#include "platform/sdl/GlRenderer.hpp"
+#include "platform/gl/GlRenderer.hpp"
 
 #include "platform/Application.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/Material.hpp"
 #include "platform/core/SceneObject.hpp"
-#include "platform/sdl/Shaders.hpp"
+#include "platform/gl/Shaders.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 // Font metrics, UTF-8 decoding and the shelf-packed glyph atlas.
-#include "platform/sdl/Font.hpp"
+#include "platform/gl/Font.hpp"
 
 #include <algorithm>
 #include <cmath>

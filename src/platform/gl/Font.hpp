@@ -13,7 +13,7 @@
 // next beginFrame().
 #pragma once
 
-#include <epoxy/gl.h>
+#include "platform/gl/GlApi.hpp"
 
 #include <array>
 #include <cstdint>

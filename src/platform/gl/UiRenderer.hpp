@@ -23,9 +23,9 @@
 #include "platform/ui/Canvas.hpp"
 #include "platform/math/Math.hpp"
 #include "platform/math/Rect.hpp"
-#include "platform/sdl/Font.hpp"
-#include "platform/sdl/GlUtil.hpp"
-#include "platform/sdl/GpuCache.hpp"
+#include "platform/gl/Font.hpp"
+#include "platform/gl/GlUtil.hpp"
+#include "platform/gl/GpuCache.hpp"
 
 #include <cstdint>
 #include <span>

@@ -12,7 +12,7 @@
 #include "platform/render/Mesh.hpp"
 #include "platform/render/Texture.hpp"
 
-#include <epoxy/gl.h>
+#include "platform/gl/GlApi.hpp"
 
 #include <cstdint>
 #include <memory>

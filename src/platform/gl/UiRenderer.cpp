@@ -1,5 +1,5 @@
 // Interface quads: layout, images, text, clipping, batching and drawing.
-#include "platform/sdl/UiRenderer.hpp"
+#include "platform/gl/UiRenderer.hpp"
 
 #include "platform/Application.hpp"
 #include "platform/render/Camera.hpp"
@@ -7,7 +7,7 @@
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/ui/UiAlignment.hpp"
-#include "platform/sdl/Shaders.hpp"
+#include "platform/gl/Shaders.hpp"
 
 #include <algorithm>
 #include <cmath>

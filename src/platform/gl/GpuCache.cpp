@@ -1,5 +1,5 @@
 // Mesh and texture uploads keyed by id, with their release once the source is gone.
-#include "platform/sdl/GpuCache.hpp"
+#include "platform/gl/GpuCache.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -37,8 +37,8 @@
 
 #include "platform/math/Math.hpp"
 #include "platform/render/Mesh.hpp"
-#include "platform/sdl/GlUtil.hpp"
-#include "platform/sdl/GpuCache.hpp"
+#include "platform/gl/GlUtil.hpp"
+#include "platform/gl/GpuCache.hpp"
 
 #include <cstdint>
 #include <string>

@@ -1,22 +1,17 @@
-// Small OpenGL helpers of the window backend: shader programs built from one
+// Small OpenGL helpers of the window backends: shader programs built from one
 // shared header, and a vertex buffer streamed anew each time it is filled.
 //
 // Shaders are written in the subset shared by GLSL 3.30 core and GLSL ES 3.00
 // (WebGL2): explicit attribute locations, `in`/`out`, texture(), no uniform
-// blocks, no dynamic indexing of sampler arrays. Only the first lines differ,
-// so a GLES build defines ACCRETION_GLSL_HEADER as
-//   "#version 300 es\nprecision highp float;\nprecision highp int;\n".
+// blocks, no dynamic indexing of sampler arrays. Only the first lines differ
+// (ACCRETION_GLSL_HEADER, from GlApi.hpp).
 #pragma once
 
-#include <epoxy/gl.h>
+#include "platform/gl/GlApi.hpp"
 
 #include <cstddef>
 #include <string>
 #include <string_view>
-
-#ifndef ACCRETION_GLSL_HEADER
-#define ACCRETION_GLSL_HEADER "#version 330 core\n"
-#endif
 
 namespace platform::gl {
 

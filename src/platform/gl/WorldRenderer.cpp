@@ -1,5 +1,5 @@
 // Culling, batching and drawing of the world for one camera at a time.
-#include "platform/sdl/WorldRenderer.hpp"
+#include "platform/gl/WorldRenderer.hpp"
 
 #include "platform/Application.hpp"
 #include "platform/render/Camera.hpp"
@@ -11,7 +11,7 @@
 #include "platform/core/SceneObject.hpp"
 #include "platform/core/Transform.hpp"
 #include "platform/render/WarpGrid.hpp"
-#include "platform/sdl/Shaders.hpp"
+#include "platform/gl/Shaders.hpp"
 
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>

@@ -1,5 +1,5 @@
 // Shader compilation with the shared header, and the streamed buffer.
-#include "platform/sdl/GlUtil.hpp"
+#include "platform/gl/GlUtil.hpp"
 
 #include <utility>
 

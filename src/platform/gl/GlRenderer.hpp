@@ -21,11 +21,11 @@
 
 #include "platform/render/ImageEffect.hpp"
 #include "platform/math/Math.hpp"
-#include "platform/sdl/Font.hpp"
-#include "platform/sdl/GlUtil.hpp"
-#include "platform/sdl/GpuCache.hpp"
-#include "platform/sdl/UiRenderer.hpp"
-#include "platform/sdl/WorldRenderer.hpp"
+#include "platform/gl/Font.hpp"
+#include "platform/gl/GlUtil.hpp"
+#include "platform/gl/GpuCache.hpp"
+#include "platform/gl/UiRenderer.hpp"
+#include "platform/gl/WorldRenderer.hpp"
 
 #include <cstdint>
 #include <memory>
