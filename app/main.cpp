@@ -6,6 +6,7 @@
 #include "platform/Dump.hpp"
 #include "platform/ui/EventSystem.hpp"
 #include "platform/core/Log.hpp"
+#include "platform/core/OutputFile.hpp"
 #include "platform/RunOptions.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/Script.hpp"
@@ -21,6 +22,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -63,6 +65,15 @@ int main(int argc, char** argv) {
   if (options->script) {
     script = platform::loadScript(*options->script, error);
     if (!script) return refuse(error);
+    if (!platform::checkScriptOutputs(*script, error)) return refuse(error);
+  }
+  // Files written at the end of the run are checked now, not after all its frames.
+  for (const auto& [name, path] : {std::pair{"--dump", &options->dump}, std::pair{"--log", &options->log},
+                                   std::pair{"--screenshot", &options->screenshot}}) {
+    if (!*path) continue;
+    if (const std::string problem = platform::outputFileProblem(**path); !problem.empty()) {
+      return refuse(std::string("accretion: ") + name + ": " + **path + ": " + problem);
+    }
   }
   // The scene list is fixed; its names are known before the assets are loaded.
   const std::vector<platform::SceneEntry> sceneNames = accretion::gameBuildList(nullptr);

@@ -2,9 +2,12 @@
 #include "platform/Script.hpp"
 
 #include "platform/Application.hpp"
+#include "platform/core/OutputFile.hpp"
 
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -12,23 +15,70 @@ namespace platform {
 
 namespace {
 
+// What a numeric argument means, and so the values it may take. Every bound is
+// checked at parse time: a count past its maximum would wrap when the player
+// turns it into frames, and a coordinate far off any screen only feeds
+// overflowing rays.
+enum class Arg { Frames, Steps, Button, Coordinate, Finger, Wheel };
+
+constexpr int kMaxFrames = 10'000'000;
+constexpr float kMaxCoordinate = 1'000'000.0f;  // pixels either side of the screen's origin
+constexpr float kMaxWheel = 1000.0f;
+
+constexpr size_t kMostNumbers = 6;
+
 struct CommandSpec {
   std::string_view name;
   ScriptCommand::Kind kind;
-  int numbers;  // count of numeric arguments
-  bool takesWord;
+  size_t count = 0;  // numeric arguments, the first `count` of `numbers`
+  std::array<Arg, kMostNumbers> numbers{};
+  bool takesWord = false;
 };
 
+using Kind = ScriptCommand::Kind;
+constexpr Arg kXY = Arg::Coordinate;
 constexpr CommandSpec kCommands[] = {
-    {"frames", ScriptCommand::Kind::Frames, 1, false},       {"pointer", ScriptCommand::Kind::Pointer, 2, false},
-    {"down", ScriptCommand::Kind::Down, 1, false},           {"up", ScriptCommand::Kind::Up, 1, false},
-    {"drag", ScriptCommand::Kind::Drag, 6, false},           {"wheel", ScriptCommand::Kind::Wheel, 1, false},
-    {"key", ScriptCommand::Kind::Key, 0, true},              {"text", ScriptCommand::Kind::Text, 0, true},
-    {"touch", ScriptCommand::Kind::Touch, 3, false},         {"untouch", ScriptCommand::Kind::Untouch, 1, false},
-    {"click", ScriptCommand::Kind::Click, 0, true},          {"dump", ScriptCommand::Kind::Dump, 0, true},
-    {"screenshot", ScriptCommand::Kind::Screenshot, 0, true}, {"background", ScriptCommand::Kind::Background, 0, false},
-    {"foreground", ScriptCommand::Kind::Foreground, 0, false}, {"quit", ScriptCommand::Kind::Quit, 0, false},
+    {"frames", Kind::Frames, 1, {Arg::Frames}},
+    {"pointer", Kind::Pointer, 2, {kXY, kXY}},
+    {"down", Kind::Down, 1, {Arg::Button}},
+    {"up", Kind::Up, 1, {Arg::Button}},
+    {"drag", Kind::Drag, 6, {Arg::Button, kXY, kXY, kXY, kXY, Arg::Steps}},
+    {"wheel", Kind::Wheel, 1, {Arg::Wheel}},
+    {"key", Kind::Key, 0, {}, true},
+    {"text", Kind::Text, 0, {}, true},
+    {"touch", Kind::Touch, 3, {Arg::Finger, kXY, kXY}},
+    {"untouch", Kind::Untouch, 1, {Arg::Finger}},
+    {"click", Kind::Click, 0, {}, true},
+    {"dump", Kind::Dump, 0, {}, true},
+    {"screenshot", Kind::Screenshot, 0, {}, true},
+    {"background", Kind::Background},
+    {"foreground", Kind::Foreground},
+    {"quit", Kind::Quit},
 };
+
+bool isWholeNumber(float value) { return std::floor(value) == value; }
+
+// The problem with `value` as an argument of kind `arg`, or empty.
+std::string argumentProblem(Arg arg, float value) {
+  const auto within = [&](float low, float high) { return low <= value && value <= high; };
+  switch (arg) {
+    case Arg::Frames:
+      if (within(0, kMaxFrames) && isWholeNumber(value)) return {};
+      return "expected a whole number of frames (0 to " + std::to_string(kMaxFrames) + ")";
+    case Arg::Steps:
+      if (within(1, kMaxFrames) && isWholeNumber(value)) return {};
+      return "expected a whole number of frames (1 to " + std::to_string(kMaxFrames) + ")";
+    case Arg::Button:
+      return value == 0.0f || value == 1.0f ? "" : "button must be 0 or 1";
+    case Arg::Finger:
+      return within(0, 9) && isWholeNumber(value) ? "" : "finger must be 0..9";
+    case Arg::Coordinate:
+      return within(-kMaxCoordinate, kMaxCoordinate) ? "" : "coordinates must be within -1000000..1000000 pixels";
+    case Arg::Wheel:
+      return within(-kMaxWheel, kMaxWheel) ? "" : "wheel value must be within -1000..1000";
+  }
+  return {};
+}
 
 std::string_view trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
@@ -55,36 +105,55 @@ std::optional<float> parseNumber(std::string_view word) {
   return value;
 }
 
-// Parses "..." with \" and \\ escapes; the whole rest of the line must be the string.
+// The line without its comment: a '#' outside a quoted string starts one.
+// Inside a string a backslash takes the next character with it, so the quote
+// of `"a\\"` closes the string and the one of `"a\""` does not.
+std::string_view withoutComment(std::string_view line) {
+  bool quoted = false;
+  for (size_t i = 0; i < line.size(); ++i) {
+    if (quoted && line[i] == '\\') {
+      ++i;
+    } else if (line[i] == '"') {
+      quoted = !quoted;
+    } else if (line[i] == '#' && !quoted) {
+      return line.substr(0, i);
+    }
+  }
+  return line;
+}
+
+// Parses "..." with \", \\ and \n escapes; the whole rest of the line must be the string.
 std::optional<std::string> parseQuoted(std::string_view rest, std::string& problem) {
-  if (rest.size() < 2 || rest.front() != '"' || rest.back() != '"') {
+  if (rest.size() < 2 || rest.front() != '"') {
     problem = "expected a quoted string";
     return {};
   }
   std::string out;
-  for (size_t i = 1; i + 1 < rest.size(); ++i) {
-    char c = rest[i];
-    if (c == '\\' && i + 2 < rest.size()) {
-      const char next = rest[++i];
-      if (next == '"' || next == '\\') {
-        out.push_back(next);
-      } else if (next == 'n') {
-        out.push_back('\n');
-      } else {
-        problem = "unknown escape \\" + std::string(1, next);
-        return {};
-      }
-    } else if (c == '"') {
+  for (size_t i = 1; i < rest.size(); ++i) {
+    const char c = rest[i];
+    if (c == '"') {
+      if (i + 1 == rest.size()) return out;
       problem = "unescaped quote inside the string";
       return {};
-    } else {
+    }
+    if (c != '\\') {
       out.push_back(c);
+      continue;
+    }
+    if (++i == rest.size()) break;
+    const char next = rest[i];
+    if (next == '"' || next == '\\') {
+      out.push_back(next);
+    } else if (next == 'n') {
+      out.push_back('\n');
+    } else {
+      problem = "unknown escape \\" + std::string(1, next);
+      return {};
     }
   }
-  return out;
+  problem = "expected a quoted string";
+  return {};
 }
-
-bool isWholeNumber(float value) { return std::floor(value) == value; }
 
 }  // namespace
 
@@ -95,23 +164,9 @@ std::optional<Script> parseScript(std::string_view text, const std::string& file
   size_t position = 0;
   while (position <= text.size()) {
     const size_t end = std::min(text.find('\n', position), text.size());
-    std::string_view line = text.substr(position, end - position);
+    const std::string_view line = trim(withoutComment(text.substr(position, end - position)));
     position = end + 1;
     ++lineNumber;
-    if (!line.empty() && line.front() != '#') {
-      // A '#' outside a quoted string starts a comment.
-      bool quoted = false;
-      for (size_t i = 0; i < line.size(); ++i) {
-        if (line[i] == '"' && (i == 0 || line[i - 1] != '\\')) quoted = !quoted;
-        if (line[i] == '#' && !quoted) {
-          line = line.substr(0, i);
-          break;
-        }
-      }
-    } else {
-      line = {};
-    }
-    line = trim(line);
     if (line.empty()) {
       if (end == text.size()) break;
       continue;
@@ -134,51 +189,34 @@ std::optional<Script> parseScript(std::string_view text, const std::string& file
     const std::string_view rest = trim(line.substr(name.size()));
     if (syntax->takesWord) {
       if (rest.empty()) return fail(std::string(name) + ": missing argument");
-      if (syntax->kind == ScriptCommand::Kind::Text) {
+      if (syntax->kind == Kind::Text) {
         std::string problem;
         auto typed = parseQuoted(rest, problem);
         if (!typed) return fail("text: " + problem);
         command.text = std::move(*typed);
-      } else if (syntax->kind == ScriptCommand::Kind::Key) {
+      } else if (syntax->kind == Kind::Key) {
         if (words.size() != 2) return fail("key: expected one key name");
         command.key = keyFromName(words[1]);
         if (command.key == Key::None) return fail("key: unknown key '" + std::string(words[1]) + "'");
-      } else if (syntax->kind == ScriptCommand::Kind::Click) {
+      } else if (syntax->kind == Kind::Click) {
         command.text = std::string(rest);
       } else {
         if (words.size() != 2) return fail(std::string(name) + ": expected one file name");
         command.text = std::string(words[1]);
       }
     } else {
-      if (static_cast<int>(words.size()) - 1 != syntax->numbers) {
-        return fail(std::string(name) + ": expected " + std::to_string(syntax->numbers) + " number" +
-                    (syntax->numbers == 1 ? "" : "s") + ", found " + std::to_string(words.size() - 1) + " arguments");
+      const size_t count = syntax->count;
+      if (words.size() - 1 != count) {
+        return fail(std::string(name) + ": expected " + std::to_string(count) + " number" + (count == 1 ? "" : "s") +
+                    ", found " + std::to_string(words.size() - 1) + " arguments");
       }
-      for (size_t i = 1; i < words.size(); ++i) {
-        auto value = parseNumber(words[i]);
-        if (!value) return fail(std::string(name) + ": '" + std::string(words[i]) + "' is not a number");
+      for (size_t i = 0; i < count; ++i) {
+        const std::string_view word = words[i + 1];
+        auto value = parseNumber(word);
+        if (!value) return fail(std::string(name) + ": '" + std::string(word) + "' is not a number");
+        const std::string problem = argumentProblem(syntax->numbers[i], *value);
+        if (!problem.empty()) return fail(std::string(name) + ": " + problem + ", found " + std::string(word));
         command.numbers.push_back(*value);
-      }
-      using Kind = ScriptCommand::Kind;
-      const auto& n = command.numbers;
-      switch (command.kind) {
-        case Kind::Frames:
-          if (n[0] < 0 || !isWholeNumber(n[0])) return fail("frames: expected a whole number of frames (0 or more)");
-          break;
-        case Kind::Down:
-        case Kind::Up:
-          if (n[0] != 0.0f && n[0] != 1.0f) return fail(std::string(name) + ": button must be 0 or 1");
-          break;
-        case Kind::Drag:
-          if (n[0] != 0.0f && n[0] != 1.0f) return fail("drag: button must be 0 or 1");
-          if (n[5] < 1 || !isWholeNumber(n[5])) return fail("drag: expected a whole number of frames (1 or more)");
-          break;
-        case Kind::Touch:
-        case Kind::Untouch:
-          if (n[0] < 0 || n[0] > 9 || !isWholeNumber(n[0])) return fail(std::string(name) + ": finger must be 0..9");
-          break;
-        default:
-          break;
       }
     }
     script.commands.push_back(std::move(command));
@@ -188,14 +226,42 @@ std::optional<Script> parseScript(std::string_view text, const std::string& file
 }
 
 std::optional<Script> loadScript(const std::string& path, std::string& error) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
+  // Checked before opening: opening a FIFO blocks, and a directory or a device
+  // opens fine and then reads as nothing or as an endless stream.
+  std::error_code ignored;
+  const auto status = std::filesystem::status(path, ignored);
+  if (!std::filesystem::exists(status)) {
     error = path + ": cannot read file";
     return std::nullopt;
   }
+  if (!std::filesystem::is_regular_file(status)) {
+    error = path + ": not a regular file";
+    return std::nullopt;
+  }
+  if (std::filesystem::file_size(path, ignored) > kMaxScriptBytes) {
+    error = path + ": larger than " + std::to_string(kMaxScriptBytes >> 20) + " MiB";
+    return std::nullopt;
+  }
+  std::ifstream file(path, std::ios::binary);
   std::stringstream content;
-  content << file.rdbuf();
+  if (file) content << file.rdbuf();
+  if (!file || file.bad()) {
+    error = path + ": cannot read file";
+    return std::nullopt;
+  }
   return parseScript(content.str(), path, error);
+}
+
+bool checkScriptOutputs(const Script& script, std::string& error) {
+  for (const ScriptCommand& command : script.commands) {
+    if (command.kind != Kind::Dump && command.kind != Kind::Screenshot) continue;
+    const std::string problem = outputFileProblem(command.text);
+    if (problem.empty()) continue;
+    error = script.fileName + ":" + std::to_string(command.line) + ": " +
+            (command.kind == Kind::Dump ? "dump: " : "screenshot: ") + command.text + ": " + problem;
+    return false;
+  }
+  return true;
 }
 
 ScriptPlayer::ScriptPlayer(Script script, Services services)
@@ -207,7 +273,6 @@ void ScriptPlayer::fail(const ScriptCommand& command, const std::string& message
 }
 
 void ScriptPlayer::stepActive(Application& app) {
-  using Kind = ScriptCommand::Kind;
   Input& input = app.input();
   const ScriptCommand& command = *m_active.command;
   const int frame = m_active.frame++;
@@ -244,7 +309,6 @@ void ScriptPlayer::stepActive(Application& app) {
 }
 
 bool ScriptPlayer::beforeFrame(Application& app) {
-  using Kind = ScriptCommand::Kind;
   Input& input = app.input();
   for (Key key : m_keysToRelease) input.releaseKey(key);
   m_keysToRelease.clear();

@@ -20,11 +20,16 @@
 //   background | foreground  the application goes to the background / comes back
 //   quit                     end the run
 // The run ends after the last command.
+//
+// Every number is checked when the script is read: counts of frames are whole
+// numbers up to 10^7, coordinates lie within +-10^6 pixels, wheel values within
+// +-1000. A '#' inside a quoted string is text, not a comment.
 #pragma once
 
 #include "platform/core/Input.hpp"
 #include "platform/math/Math.hpp"
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -53,8 +58,17 @@ struct Script {
 // Parses a script; on the first bad line returns nullopt and sets `error` to
 // "file:line: message".
 std::optional<Script> parseScript(std::string_view text, const std::string& fileName, std::string& error);
-// Reads and parses a file ("file: cannot read file" when unreadable).
+// Scripts longer than this are refused before they are read.
+constexpr std::uintmax_t kMaxScriptBytes = std::uintmax_t{64} << 20;
+
+// Reads and parses a regular file ("file: cannot read file" when unreadable,
+// "file: not a regular file" for a directory, device or FIFO).
 std::optional<Script> loadScript(const std::string& path, std::string& error);
+
+// Checks that every file the script's `dump` and `screenshot` commands name
+// can be written; on the first that cannot, returns false and sets `error` to
+// "file:line: dump: path: problem".
+bool checkScriptOutputs(const Script& script, std::string& error);
 
 // Plays a script into an application: call beforeFrame at each frame
 // boundary and run the frame only when it returns true.

@@ -34,6 +34,39 @@ TEST(RunnerTest, RefusesBadScriptsWithFileAndLine) {
   EXPECT_NE(missing.output.find(dir + "/none.txt: cannot read file"), std::string::npos);
 }
 
+TEST(RunnerTest, RefusesScriptsAndOutputsThatAreNotUsableFilesBeforeRunning) {
+  const std::string dir = makeTempDir("badpaths");
+  const std::string script = dir + "/run.txt";
+  writeFile(script, "frames 5\n");
+  writeFile(dir + "/file", "");
+  const std::string badDump = dir + "/dumps.txt";
+  writeFile(badDump, "frames 5\ndump " + dir + "/missing/mid.json\n");
+  struct Case {
+    std::vector<std::string> args;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{"--script", dir}, dir + ": not a regular file"},
+      {{"--script", "/dev/null"}, "/dev/null: not a regular file"},
+      {{"--script", script, "--dump", dir + "/missing/end.json"},
+       "accretion: --dump: " + dir + "/missing/end.json: no such directory"},
+      {{"--script", script, "--dump", dir}, "accretion: --dump: " + dir + ": is a directory"},
+      {{"--script", script, "--log", dir + "/file/log.txt"},
+       "accretion: --log: " + dir + "/file/log.txt: no such directory"},
+      {{"--script", script, "--screenshot", dir + "/missing/shot.png"},
+       "accretion: --screenshot: " + dir + "/missing/shot.png: no such directory"},
+      {{"--script", badDump}, badDump + ":2: dump: " + dir + "/missing/mid.json: no such directory"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"--headless", "--analytics", "off"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const auto result = runAccretion(args);
+    EXPECT_EQ(result.status, 2) << c.error;
+    EXPECT_NE(result.output.find(c.error), std::string::npos) << result.output;
+    EXPECT_EQ(result.output.find("frames,"), std::string::npos) << "nothing ran: " << result.output;
+  }
+}
+
 TEST(RunnerTest, ScriptedRunWritesDumpsAndTheLog) {
   const std::string dir = makeTempDir("scripted");
   writeFile(dir + "/run.txt", "frames 10\ndump " + dir + "/mid.json\nframes 5\n");
