@@ -31,7 +31,8 @@ std::string runOptionsUsage() {
          "  --headless            run without a window (simulated clock, no drawing)\n"
          "  --scene NAME|INDEX    start at this scene of the build list instead of the first\n"
          "  --size WxH            screen size in pixels (default 1280x720)\n"
-         "  --dt SECONDS          headless frame time (default 1/60)\n"
+         "  --dt SECONDS          frame time of the simulated clock: headless, or --fixed-step (default 1/60)\n"
+         "  --fixed-step          the window advances game time by --dt per frame, not by the wall clock\n"
          "  --frames N            quit after N frames (headless default without a script: 600)\n"
          "  --seed N              seed every random generator (reproducible runs)\n"
          "  --script FILE         drive the run with an input script; the run ends after it\n"
@@ -79,6 +80,8 @@ std::optional<RunOptions> parseRunOptions(std::span<const std::string_view> args
       if (!flag(options.help)) return std::nullopt;
     } else if (option == "--touch") {
       if (!flag(options.touch)) return std::nullopt;
+    } else if (option == "--fixed-step") {
+      if (!flag(options.fixedStep)) return std::nullopt;
     } else if (option == "--scene") {
       auto text = value();
       if (!text) return std::nullopt;

@@ -15,9 +15,10 @@ struct RunOptions {
   bool headless = false;
   bool help = false;
   bool touch = false;                // behave as a touch device (on-screen keyboard)
+  bool fixedStep = false;            // the window's clock advances dt per frame instead of the wall clock
   std::optional<std::string> scene;  // name or build index
   glm::ivec2 size{1280, 720};
-  double dt = 1.0 / 60.0;            // headless frame time, seconds
+  double dt = 1.0 / 60.0;            // frame time of a simulated clock, seconds
   std::optional<int64_t> frames;
   std::optional<uint32_t> seed;
   std::optional<std::string> script;

@@ -1,7 +1,7 @@
 // The real `accretion` binary with its window under a virtual X display: the
-// main scene runs 120 frames, its screenshot shows a drawn picture, and it
-// holds as many bodies as a headless run with the same seed over the same
-// game time.
+// main scene runs 120 frames on a fixed-step clock, its screenshot shows a
+// drawn picture, and its objects end as those of a headless run with the same
+// seed.
 #include "support/Runner.hpp"
 
 #include <gtest/gtest.h>
@@ -65,18 +65,16 @@ TEST(WindowSmokeTest, TheMainSceneDrawsUnderAVirtualDisplayAndHoldsWhatAHeadless
   // In sanitizer builds, what SDL and the OpenGL driver leave behind at exit
   // is not the game's leak (the headless run below keeps the leak check).
   const std::string noDriverLeaks = "ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" ";
+  // The fixed step makes the window's game time independent of how fast the
+  // machine draws (bodies merge as time goes by): both runs take the same
+  // frames of 1/60 s.
   const auto window = runShell(noDriverLeaks + "xvfb-run -a -s '-screen 0 1280x720x24' " + quoted(binary) + common +
-                              " --screenshot " + quoted(dir + "/shot.png") + " --dump " + quoted(dir + "/window.json"));
+                              " --fixed-step --screenshot " + quoted(dir + "/shot.png") + " --dump " +
+                              quoted(dir + "/window.json"));
   ASSERT_EQ(window.status, 0) << window.output;
   const auto windowDump = nlohmann::json::parse(readFile(dir + "/window.json"));
-  // The window ran on the wall clock: the headless run takes frames of the
-  // same average length, so both cover the same game time (bodies merge as
-  // time goes by) in the same fixed physics steps.
-  char frameSeconds[32];
-  std::snprintf(frameSeconds, sizeof(frameSeconds), "%.17g",
-                windowDump["time"].get<double>() / windowDump["frame"].get<double>());
-  const auto headless = runAccretion({"--headless", "--scene", "main", "--frames", "120", "--seed", "7", "--dt",
-                                      frameSeconds, "--dump", dir + "/headless.json", "--analytics", "off"});
+  const auto headless = runAccretion({"--headless", "--scene", "main", "--frames", "120", "--seed", "7", "--dump",
+                                      dir + "/headless.json", "--analytics", "off"});
   ASSERT_EQ(headless.status, 0) << headless.output;
 
   int width = 0, height = 0, channels = 0;
@@ -104,7 +102,9 @@ TEST(WindowSmokeTest, TheMainSceneDrawsUnderAVirtualDisplayAndHoldsWhatAHeadless
   const auto headlessDump = nlohmann::json::parse(readFile(dir + "/headless.json"));
   EXPECT_EQ(windowDump["scene"], "main");
   EXPECT_EQ(windowDump["frame"], 120);
+  EXPECT_EQ(windowDump["time"], headlessDump["time"]);
   EXPECT_EQ(objectsWith(windowDump, "GravityForce"), objectsWith(headlessDump, "GravityForce"));
+  EXPECT_TRUE(windowDump["objects"] == headlessDump["objects"]) << "the same run, object for object";
 }
 
 }  // namespace

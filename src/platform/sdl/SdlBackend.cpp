@@ -37,7 +37,8 @@ bool askedFor(const char* driver) {
 
 class SdlBackend final : public Backend {
  public:
-  explicit SdlBackend(const RunOptions& options) : m_forceTouch(options.touch) {}
+  explicit SdlBackend(const RunOptions& options)
+      : m_forceTouch(options.touch), m_fixedFrameSeconds(options.fixedStep ? options.dt : 0.0) {}
   ~SdlBackend() override;
   SdlBackend(const SdlBackend&) = delete;
   SdlBackend& operator=(const SdlBackend&) = delete;
@@ -59,6 +60,7 @@ class SdlBackend final : public Backend {
   void followScreenKeyboard(Input& input);
 
   bool m_forceTouch;
+  double m_fixedFrameSeconds;  // 0: the wall clock
   bool m_sdlStarted = false;
   SDL_Window* m_window = nullptr;
   SDL_GLContext m_context = nullptr;
@@ -142,6 +144,7 @@ void SdlBackend::refreshGeometry() {
 }
 
 double SdlBackend::advanceClock() {
+  if (m_fixedFrameSeconds > 0.0) return m_fixedFrameSeconds;
   const uint64_t now = SDL_GetPerformanceCounter();
   if (m_lastCounter == 0) {
     m_lastCounter = now;

@@ -6,7 +6,9 @@
 // screenSize() is the drawable size in pixels (larger than the window size on
 // high-density screens); input positions are in the same pixels, origin at
 // the lower left. The clock reports real seconds between frames, at most
-// 0.25 s (a frame after a stall, or the very first, counts as at most that).
+// 0.25 s (a frame after a stall, or the very first, counts as at most that);
+// with --fixed-step it reports --dt for every frame instead, so game time
+// advances exactly as in a headless run however fast the frames are drawn.
 // isTouchDevice() holds when SDL sees a touch device or the run was started
 // with --touch. Text input stays on while the window is open, so hardware
 // keyboards type; where the system has an on-screen keyboard, it is shown
