@@ -146,6 +146,28 @@ void BM_WholeStep250(benchmark::State& state) {
 }
 BENCHMARK(BM_WholeStep250)->Unit(benchmark::kMicrosecond);
 
+// The same step while a deleted body waits for the end of the frame, as the
+// lighter body of a merger does: it left the list but is still enabled, so the
+// pass must tell that no pulling body is missing from the list.
+void BM_WholeStep250AfterADeletion(benchmark::State& state) {
+  MainScene game;
+  game.spread(kBodies + 1, 500.0f);
+  game.registry().DeleteObject(game.registry().objects.back().get(), false);
+  int sinceReset = 0;
+  for (auto _ : state) {
+    game.app().physics().step(game.scene(), 0.01f);
+    if (++sinceReset == kResetEvery) {
+      state.PauseTiming();
+      game.reset();
+      sinceReset = 0;
+      state.ResumeTiming();
+    }
+  }
+  state.counters["bodies"] = static_cast<double>(game.registry().objects.size());
+  state.counters["steps/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_WholeStep250AfterADeletion)->Unit(benchmark::kMicrosecond);
+
 // Whole headless frames of the main scene at time scale 12 (20 physics steps
 // of 0.01 s per frame of 1/60 s), with every per-frame update of the scene.
 void BM_MainSceneAtTimeScale12(benchmark::State& state) {

@@ -30,7 +30,7 @@ void GravityForce::onStart() {
   m_hasStarted = true;
 }
 
-void GravityForce::pullEveryListedBody(const std::vector<platform::Ref<GravityForce>>& listed) {
+void GravityForce::pullEveryListedBody(std::span<const platform::Ref<GravityForce>> listed) {
   for (const auto& entry : listed) {
     GravityForce* pulled = entry.get();
     if (!pulled || pulled == this || !pulled->myRigidbody || !pulled->myTransform) continue;

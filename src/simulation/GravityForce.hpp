@@ -4,10 +4,10 @@
 // pull nothing and are not capped, but are still pulled, collide and merge.
 //
 // The pulls of all registered bodies are computed together, once per physics
-// step, by the registry (see GravityManager::ApplyGravity): the result is the
+// step, by the registry's gravity pass (GravityPass.hpp): the result is the
 // same as each body walking the list on its own, but shares the work of each
 // pair and costs no call per body. An enabled body that is not in the list is
-// left out of that pass, so the registry has it walk the list on its own.
+// left out of that pass, so the pass has it walk the list on its own.
 #pragma once
 
 #include "platform/core/Component.hpp"
@@ -16,7 +16,7 @@
 #include "platform/physics/Physics.hpp"
 #include "platform/core/SceneObject.hpp"
 
-#include <vector>
+#include <span>
 
 namespace accretion {
 
@@ -61,7 +61,7 @@ class GravityForce final : public platform::Component {
   bool listedInStep(int64_t step) const { return m_listedInStep == step; }
   // Adds this body's pull on every body of `listed` but itself: what its own
   // step does when the registry's pass did not find it in the list.
-  void pullEveryListedBody(const std::vector<platform::Ref<GravityForce>>& listed);
+  void pullEveryListedBody(std::span<const platform::Ref<GravityForce>> listed);
   // Bodies between their enable and disable callbacks: every body that pulls is
   // one of them, so when the pass found that many pulling bodies in the list,
   // none pulls from outside it.

@@ -1,5 +1,5 @@
 // The registry: creation, parameters, deletion, start-up, tools and presets,
-// mergers, rings and the once-per-step gravity pass.
+// mergers, rings, and the gravity pass run in the registry's physics step.
 #include "simulation/GravityManager.hpp"
 
 #include "appearance/AtmosphereController.hpp"
@@ -26,7 +26,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <span>
 
 namespace accretion {
 
@@ -489,100 +488,7 @@ void GravityManager::onPhysicsStep() {
 void GravityManager::ApplyGravity() { ApplyGravity(app().time().physicsStepCount()); }
 
 void GravityManager::ApplyGravity(int64_t step) {
-  if (step == m_gravityStep) return;
-  m_gravityStep = step;
-
-  platform::PhysicsWorld& world = app().physics().world();
-  if (!gravityListsCurrent(world)) resolveGravityLists(world);
-  if (!gatherGravityBodies(world, step)) {
-    // A body's references were pointed elsewhere: resolve again, once.
-    resolveGravityLists(world);
-    gatherGravityBodies(world, step);
-  }
-  for (GravityForce* body : m_listedOnlyBodies) {
-    if (!body->listedInStep(step) && body->pullsThisStep()) ++m_pullingListed;
-    body->markListedInStep(step);
-  }
-  m_gravity.accumulateMutual(GravityForce::gravConstant);
-  // The accumulator that addForce(..., Acceleration) adds to.
-  const std::span<Vec3> accelerations = world.accelerations();
-  const size_t count = m_gravityBodies.size();
-  for (size_t i = 0; i < count; ++i) {
-    accelerations[m_gravityBodies[i].physicsIndex] += Vec3{m_gravity.ax()[i], m_gravity.ay()[i], m_gravity.az()[i]};
-  }
-  // Every pulling body is enabled, so equal counts mean all of them are listed.
-  if (m_pullingListed != GravityForce::enabledCount()) pullFromOutsideTheList(step);
-}
-
-void GravityManager::pullFromOutsideTheList(int64_t step) {
-  for (platform::Component* component : scene().components()) {
-    auto* body = dynamic_cast<GravityForce*>(component);
-    if (body && !body->listedInStep(step) && body->pullsThisStep()) body->pullEveryListedBody(objects);
-  }
-}
-
-bool GravityManager::gravityListsCurrent(const platform::PhysicsWorld& world) const {
-  if (!m_resolved || platform::Object::destroyedCount() != m_resolvedDestroyedCount ||
-      world.layoutVersion() != m_resolvedLayout || Transform::hierarchyVersion() != m_resolvedHierarchy ||
-      objects.size() != m_resolvedObjects.size()) {
-    return false;
-  }
-  for (size_t i = 0; i < objects.size(); ++i) {
-    if (objects[i].id() != m_resolvedObjects[i]) return false;
-  }
-  return true;
-}
-
-void GravityManager::resolveGravityLists(const platform::PhysicsWorld& world) {
-  m_listedOnlyBodies.clear();
-  m_gravityBodies.clear();
-  m_resolvedObjects.clear();
-  for (const auto& entry : objects) {
-    m_resolvedObjects.push_back(entry.id());
-    GravityForce* body = entry.get();
-    if (!body) continue;
-    const platform::Rigidbody* rigidbody = body->myRigidbody.get();
-    const Transform* placement = body->myTransform.get();
-    const size_t index = rigidbody ? world.denseIndex(rigidbody->body()) : platform::PhysicsWorld::kNoIndex;
-    if (!placement || index == platform::PhysicsWorld::kNoIndex) {
-      m_listedOnlyBodies.push_back(body);
-      continue;
-    }
-    m_gravityBodies.push_back(
-        {body, placement, index, body->myRigidbody.id(), body->myTransform.id(), placement->parent() == nullptr});
-  }
-  m_resolvedDestroyedCount = platform::Object::destroyedCount();
-  m_resolvedLayout = world.layoutVersion();
-  m_resolvedHierarchy = Transform::hierarchyVersion();
-  m_resolved = true;
-}
-
-bool GravityManager::gatherGravityBodies(const platform::PhysicsWorld& world, int64_t step) {
-  const size_t count = m_gravityBodies.size();
-  m_gravity.resize(count);
-  m_pullingListed = 0;
-  const std::span<const float> masses = world.masses();
-  const std::span<const Vec3> positions = world.positions();
-  for (size_t i = 0; i < count; ++i) {
-    const GravityBody& entry = m_gravityBodies[i];
-    GravityForce& body = *entry.body;
-    // Nothing was destroyed, so the pointers are live; the body's references
-    // may have been pointed elsewhere, though.
-    if (body.myRigidbody.id() != entry.rigidbody || body.myTransform.id() != entry.transform) return false;
-    const bool pulls = body.pullsThisStep();
-    if (pulls && !body.listedInStep(step)) ++m_pullingListed;  // a body listed twice counts once
-    body.markListedInStep(step);
-    // The world's copy is the transform's exactly: every change of either
-    // is written to the other before this pass.
-    const Vec3 position = entry.topLevel ? positions[entry.physicsIndex] : entry.placement->position();
-    m_gravity.x()[i] = position.x;
-    m_gravity.y()[i] = position.y;
-    m_gravity.z()[i] = position.z;
-    m_gravity.mass()[i] = masses[entry.physicsIndex];
-    // Pulls exactly when its own physics step would run this step.
-    m_gravity.pulls()[i] = pulls ? 1.0f : 0.0f;
-  }
-  return true;
+  m_gravityPass.run(step, objects, app().physics().world().bodyArrays(), scene());
 }
 
 void GravityManager::describe(nlohmann::json& out) const {

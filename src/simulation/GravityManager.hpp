@@ -13,7 +13,7 @@
 #include "platform/core/Template.hpp"
 #include "platform/physics/Physics.hpp"
 #include "simulation/BinarySystemData.hpp"
-#include "simulation/GravityKernel.hpp"
+#include "simulation/GravityPass.hpp"
 #include "simulation/Pencils.hpp"
 
 #include <optional>
@@ -127,42 +127,7 @@ class GravityManager final : public SceneSingleton<GravityManager> {
   void onDestroy() override;
 
  private:
-  struct GravityBody {
-    GravityForce* body;
-    const platform::Transform* placement;
-    size_t physicsIndex;  // of its rigid body in the physics world
-    platform::ObjectId rigidbody;  // what the body's references named when this was made
-    platform::ObjectId transform;
-    // Without a parent, the transform's position is its rigid body's, which
-    // the physics world holds in a contiguous array.
-    bool topLevel;
-  };
-  // Whether the resolved lists below still describe `objects`: same list,
-  // nothing destroyed, no body moved in the physics world, no transform
-  // re-parented.
-  bool gravityListsCurrent(const platform::PhysicsWorld& world) const;
-  void resolveGravityLists(const platform::PhysicsWorld& world);
-  // Stamps the gathered bodies and copies their state into m_gravity; false,
-  // with the work unfinished, when a body's references no longer match.
-  // Counts in m_pullingListed the distinct listed bodies that pull.
-  bool gatherGravityBodies(const platform::PhysicsWorld& world, int64_t step);
-  // Has every enabled body that pulls but was not found in the list pull the
-  // listed bodies on its own.
-  void pullFromOutsideTheList(int64_t step);
-
-  int64_t m_gravityStep = -1;
-  GravityArrays m_gravity;
-  // `objects` resolved: the live listed bodies that have a rigid body and a
-  // transform, matching m_gravity's indices, and those that have not. Rebuilt
-  // whenever gravityListsCurrent() says so, which keeps the raw pointers live.
-  std::vector<GravityForce*> m_listedOnlyBodies;
-  std::vector<GravityBody> m_gravityBodies;
-  std::vector<platform::ObjectId> m_resolvedObjects;
-  uint64_t m_resolvedDestroyedCount = 0;
-  uint64_t m_resolvedLayout = 0;
-  uint64_t m_resolvedHierarchy = 0;
-  bool m_resolved = false;
-  int m_pullingListed = 0;
+  GravityPass m_gravityPass;
 };
 
 }  // namespace accretion

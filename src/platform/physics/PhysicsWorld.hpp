@@ -121,6 +121,25 @@ class PhysicsWorld {
   // integrate() consumes it and resets it to zero.
   std::span<Vec3> accelerations();
 
+  // All a kernel over every body at once (mutual gravity) may touch: positions
+  // and masses to read and the acceleration accumulator to add to, by dense
+  // index, with the layout version those indices belong to. It reads the world
+  // at each call, so spans taken from it last as long as the layout version.
+  class BodyArrays {
+   public:
+    std::span<const Vec3> positions() const { return m_world->m_positions; }
+    std::span<const float> masses() const { return m_world->m_masses; }
+    std::span<Vec3> accelerations() const { return m_world->m_accelerations; }
+    uint64_t layoutVersion() const { return m_world->m_layoutVersion; }
+    size_t indexOf(BodyId body) const { return m_world->bodyIndex(body); }  // kNoIndex for a stale handle
+
+   private:
+    friend class PhysicsWorld;
+    explicit BodyArrays(PhysicsWorld& world) : m_world(&world) {}
+    PhysicsWorld* m_world;
+  };
+  BodyArrays bodyArrays() { return BodyArrays(*this); }
+
   // Semi-implicit Euler step of every body:
   //   v += (accumulated acceleration + accumulated force / mass) * dt;  x += v * dt;
   //   w += (accumulated angular acceleration + accumulated torque / inertia) * dt,
