@@ -126,11 +126,8 @@ class MainScene {
 constexpr int kBodies = 250;
 constexpr int kResetEvery = 2000;
 
-// One physics step of the scene: every physics-step callback (gravity), the
-// integration of every rigid body, the collider sync and the contact pass.
-void BM_WholeStep250(benchmark::State& state) {
-  MainScene game;
-  game.spread(kBodies, 500.0f);
+// Times one physics step per iteration, putting the bodies back now and then.
+void timeSteps(benchmark::State& state, MainScene& game) {
   int sinceReset = 0;
   for (auto _ : state) {
     game.app().physics().step(game.scene(), 0.01f);
@@ -144,6 +141,14 @@ void BM_WholeStep250(benchmark::State& state) {
   state.counters["bodies"] = static_cast<double>(game.registry().objects.size());
   state.counters["steps/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
+
+// One physics step of the scene: every physics-step callback (gravity), the
+// integration of every rigid body, the collider sync and the contact pass.
+void BM_WholeStep250(benchmark::State& state) {
+  MainScene game;
+  game.spread(kBodies, 500.0f);
+  timeSteps(state, game);
+}
 BENCHMARK(BM_WholeStep250)->Unit(benchmark::kMicrosecond);
 
 // The same step while a deleted body waits for the end of the frame, as the
@@ -153,18 +158,7 @@ void BM_WholeStep250AfterADeletion(benchmark::State& state) {
   MainScene game;
   game.spread(kBodies + 1, 500.0f);
   game.registry().DeleteObject(game.registry().objects.back().get(), false);
-  int sinceReset = 0;
-  for (auto _ : state) {
-    game.app().physics().step(game.scene(), 0.01f);
-    if (++sinceReset == kResetEvery) {
-      state.PauseTiming();
-      game.reset();
-      sinceReset = 0;
-      state.ResumeTiming();
-    }
-  }
-  state.counters["bodies"] = static_cast<double>(game.registry().objects.size());
-  state.counters["steps/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  timeSteps(state, game);
 }
 BENCHMARK(BM_WholeStep250AfterADeletion)->Unit(benchmark::kMicrosecond);
 
