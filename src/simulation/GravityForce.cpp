@@ -27,7 +27,7 @@ Vec3 GravityForce::getGravitationalForce(GravityForce& g1, GravityForce& g2) {
 void GravityForce::onStart() {
   if (GridWarpForce* push = gridWarpForce.get()) push->m_WarpGrid = platform::WarpGrid::findInstance(scene());
   maxVelocity *= maxVelocity;
-  m_hasStarted = true;
+  setCountedFlag(m_hasStarted, true);
 }
 
 void GravityForce::pullEveryListedBody(std::span<const platform::Ref<GravityForce>> listed) {
@@ -48,7 +48,7 @@ void GravityForce::onUpdate() {
 }
 
 void GravityForce::describe(nlohmann::json& out) const {
-  out["isDestroyed"] = isDestroyed;
+  out["isDestroyed"] = m_isDestroyed;
   out["maxVelocity"] = platform::jsonValue(maxVelocity);
   if (const platform::Rigidbody* body = myRigidbody.get()) {
     out["mass"] = platform::jsonValue(body->mass());

@@ -33,6 +33,7 @@ class GravityForce final : public platform::Component {
   int64_t m_listedInStep = -1;
   bool m_hasStarted = false;
   bool m_enableSent = false;  // between onEnable and onDisable: enabled, on an active object
+  bool m_isDestroyed = false;
 
  public:
   // References to components of the same body, filled by the body template.
@@ -45,13 +46,13 @@ class GravityForce final : public platform::Component {
 
   // Speed cap in world units per second; squared when the component starts.
   float maxVelocity = 1000.0f;
-  bool isDestroyed = false;
   static constexpr float gravConstant = 0.012673f;
   platform::Vec3 forceVector{0.0f};
   float relation = 0.0f;
 
-  bool IsDestroyed() const { return isDestroyed; }
-  void MarkAsDestroyed() { isDestroyed = true; }
+  // Set once the body has been scheduled for removal; never cleared.
+  bool IsDestroyed() const { return m_isDestroyed; }
+  void MarkAsDestroyed() { setCountedFlag(m_isDestroyed, true); }
   // The acceleration that g2 imposes on g1, computed by g2 (writes g2's
   // relation and forceVector).
   static platform::Vec3 getGravitationalForce(GravityForce& g1, GravityForce& g2);
@@ -62,30 +63,36 @@ class GravityForce final : public platform::Component {
   // Adds this body's pull on every body of `listed` but itself: what its own
   // step does when the registry's pass did not find it in the list.
   void pullEveryListedBody(std::span<const platform::Ref<GravityForce>> listed);
-  // Bodies between their enable and disable callbacks: every body that pulls is
-  // one of them, so when the pass found that many pulling bodies in the list,
-  // none pulls from outside it.
-  static int enabledCount() { return s_enabledCount; }
-  // Whether this body pulls in the current step: started, enabled, on an
-  // active object and not being destroyed.
-  bool pullsThisStep() const { return m_hasStarted && m_enableSent && !isDestroying(); }
+  // Bodies that may pull: started, between their enable and disable
+  // callbacks, and not deleted. Every body that pulls in a step is one of
+  // them, so when the pass found that many pulling bodies in the list, none
+  // pulls from outside it. A body deleted by the registry leaves the count at
+  // once, though its host object lasts until the end of the frame; one whose
+  // object is destroyed some other way stays counted until its disable
+  // callback and only makes the pass look further until then.
+  static int pullingCount() { return s_pullingCount; }
+  // Whether this body pulls in the current step: counted above and its object
+  // not being destroyed.
+  bool pullsThisStep() const { return counted() && !isDestroying(); }
 
   void describe(nlohmann::json& out) const override;
 
  protected:
-  void onEnable() override {
-    m_enableSent = true;
-    ++s_enabledCount;
-  }
+  void onEnable() override { setCountedFlag(m_enableSent, true); }
   void onStart() override;
   void onUpdate() override;
-  void onDisable() override {
-    m_enableSent = false;
-    --s_enabledCount;
-  }
+  void onDisable() override { setCountedFlag(m_enableSent, false); }
 
  private:
-  static inline int s_enabledCount = 0;
+  bool counted() const { return m_hasStarted && m_enableSent && !m_isDestroyed; }
+  // Sets one of the flags counted() reads, and the count with it.
+  void setCountedFlag(bool& flag, bool value) {
+    const bool was = counted();
+    flag = value;
+    s_pullingCount += static_cast<int>(counted()) - static_cast<int>(was);
+  }
+
+  static inline int s_pullingCount = 0;
 };
 
 }  // namespace accretion

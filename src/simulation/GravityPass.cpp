@@ -33,8 +33,8 @@ void GravityPass::run(int64_t step, std::span<const platform::Ref<GravityForce>>
   for (size_t i = 0; i < count; ++i) {
     accelerations[m_entries[i].physicsIndex] += Vec3{m_arrays.ax()[i], m_arrays.ay()[i], m_arrays.az()[i]};
   }
-  // Every pulling body is enabled, so equal counts mean all of them are listed.
-  if (m_pullingListed != GravityForce::enabledCount()) pullFromOutsideTheList(listed, scene, step);
+  // Every pulling body is counted, so equal counts mean all of them are listed.
+  if (m_pullingListed != GravityForce::pullingCount()) pullFromOutsideTheList(listed, scene, step);
 }
 
 void GravityPass::pullFromOutsideTheList(std::span<const platform::Ref<GravityForce>> listed, platform::Scene& scene,

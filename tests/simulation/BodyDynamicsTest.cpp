@@ -6,6 +6,7 @@
 #include "support/AllocationCounter.hpp"
 
 #include <cmath>
+#include <functional>
 #include <random>
 
 namespace simulation_tests {
@@ -247,6 +248,63 @@ TEST_F(BodyDynamicsTest, AStepAllocatesNothingOnceWarm) {
   testing_support::AllocationCounter counter;
   step(kStep);
   EXPECT_EQ(counter.stop(), 0);
+}
+
+// The pass searches the scene for pulling bodies outside the list only when
+// GravityForce's count of pulling bodies exceeds those it found listed, so the
+// count must take in every body that pulls (or a pull is lost) and should let
+// a deleted body go at once (or every step after a merger searches the scene).
+TEST_F(BodyDynamicsTest, ThePullingCountFollowsEveryWayABodyStartsOrStopsPulling) {
+  auto pullingInScene = [&] {
+    int pulling = 0;
+    for (platform::Component* component : game.scene().components()) {
+      auto* gravity = dynamic_cast<GravityForce*>(component);
+      if (gravity && gravity->pullsThisStep()) ++pulling;
+    }
+    return pulling;
+  };
+  GravityForce& a = body(500.0f, {0.0f, 0.0f, 0.0f});
+  GravityForce& b = body(600.0f, {300.0f, 0.0f, 0.0f});
+  GravityForce& c = body(700.0f, {0.0f, 0.0f, 300.0f});
+  GravityForce& d = body(800.0f, {300.0f, 0.0f, 300.0f});
+  GravityForce& outsider = unlistedBody(game, 9000.0f, {-300.0f, 0.0f, 0.0f});
+
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+  };
+  const std::vector<Change> changes = {
+      {"bodies start", [&] { game.scene().runStarts(); }},
+      {"a body falls below the gravity mass",
+       [&] { registry().ApplyParameters(40.0f, Vec3{0.0f}, *a.myRigidbody, a, Vec3{0.0f}); }},
+      {"and rises above it again",
+       [&] { registry().ApplyParameters(500.0f, Vec3{0.0f}, *a.myRigidbody, a, Vec3{0.0f}); }},
+      {"a host object is deactivated", [&] { b.gameObject().setActive(false); }},
+      {"and activated again", [&] { b.gameObject().setActive(true); }},
+      {"the lighter of two bodies is absorbed", [&] { registry().FuseObjects(&c, &d); }},
+      {"its host object goes at the end of the frame", [&] { frameWithoutPhysics(); }},
+      {"the registry deletes a body", [&] { registry().DeleteObject(&a, false); }},
+      {"the registry clears everything", [&] { registry().ClearAll(); }},
+  };
+  for (const Change& change : changes) {
+    change.apply();
+    EXPECT_EQ(GravityForce::pullingCount(), pullingInScene()) << "after: " << change.what;
+    if (std::string_view(change.what) == "the lighter of two bodies is absorbed") {
+      // The absorbed body lingers, enabled, until the end of the frame and
+      // pulls no more; the unlisted body must still be found and pull.
+      Vec3 expected{0.0f};
+      for (GravityForce* puller : {&a, &b, &outsider}) expected += GravityForce::getGravitationalForce(d, *puller);
+      const Vec3 before = velocityOf(d);
+      step(kStep);
+      EXPECT_LE(glm::distance((velocityOf(d) - before) / kStep, expected), 1e-4f * glm::length(expected));
+    }
+  }
+  // A body destroyed without the registry pulls no more at once, and is
+  // counted until its object is gone.
+  game.scene().destroy(outsider.gameObject());
+  EXPECT_FALSE(outsider.pullsThisStep());
+  frameWithoutPhysics();
+  EXPECT_EQ(GravityForce::pullingCount(), pullingInScene());
 }
 
 // The kernel on its own, at counts around its block width, against the formula.
