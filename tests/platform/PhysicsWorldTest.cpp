@@ -632,6 +632,77 @@ TEST_F(PhysicsWorldContactTest, BoxesNeverOverlapEachOther) {
   EXPECT_EQ(begins(), PairList{});
 }
 
+// A sphere on a body integrated once over one second: does it begin a contact
+// with a resting sphere or box somewhere along its path?
+struct SweepCase {
+  std::string name;
+  Vec3 start;
+  Vec3 velocity;
+  bool targetIsBox;
+  bool begins;
+};
+
+TEST_F(PhysicsWorldContactTest, ContactsAreFoundAlongTheWholeStep) {
+  const Quat turned = glm::angleAxis(0.7f, glm::normalize(Vec3{1.0f, 2.0f, 0.5f}));
+  const SweepCase cases[] = {
+      {"through a sphere", {-20.0f, 0.0f, 0.0f}, {40.0f, 0.0f, 0.0f}, false, true},
+      {"grazing past a sphere", {-20.0f, 0.0f, 1.9f}, {40.0f, 0.0f, 0.0f}, false, true},
+      {"clear of a sphere", {-20.0f, 0.0f, 2.1f}, {40.0f, 0.0f, 0.0f}, false, false},
+      {"stopping short of a sphere", {-20.0f, 0.0f, 0.0f}, {17.0f, 0.0f, 0.0f}, false, false},
+      {"leaving a sphere it started in", {0.5f, 0.0f, 0.0f}, {30.0f, 0.0f, 0.0f}, false, true},
+      {"diagonally through a thin box", {-10.0f, -10.0f, 3.0f}, {20.0f, 20.0f, -6.0f}, true, true},
+      {"beside a thin box", {-5.3f, -10.0f, 0.0f}, {0.0f, 25.0f, 0.0f}, true, false},
+  };
+  for (const SweepCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    world = PhysicsWorld{};
+    const ColliderId target = c.targetIsBox ? box(Vec3{0.0f}, turned, {3.0f, 3.0f, 0.05f}) : sphere(Vec3{0.0f}, 1.0f);
+    const BodyId body = world.createBody();
+    world.setPosition(body, c.start);
+    world.setVelocity(body, c.velocity);
+    const ColliderId mover = world.createSphere(1.0f, true, 0, 0);
+    world.attachToBody(mover, body);
+    world.setSphereState(mover, c.start, 1.0f, 0, true, true, true);
+    world.integrate(1.0f);
+    EXPECT_EQ(begins(), c.begins ? PairList{pairOf(target, mover)} : PairList{});
+  }
+}
+
+TEST_F(PhysicsWorldContactTest, APathIsSweptOnceAndAContactThatGoesOnBeginsOnce) {
+  // Two bodies that cross in one step, then come back into an overlap that lasts.
+  const BodyId left = world.createBody();
+  const BodyId right = world.createBody();
+  world.setPosition(left, {-10.0f, 0.0f, 0.0f});
+  world.setPosition(right, {10.0f, 0.0f, 0.0f});
+  world.setVelocity(left, {20.0f, 0.0f, 0.0f});
+  world.setVelocity(right, {-20.0f, 0.0f, 0.0f});
+  const ColliderId a = world.createSphere(1.0f, true, 0, 0);
+  const ColliderId b = world.createSphere(1.0f, false, 0, 0);
+  world.attachToBody(a, left);
+  world.attachToBody(b, right);
+  world.setSphereState(a, {-10.0f, 0.0f, 0.0f}, 1.0f, 0, true, true, true);
+  world.setSphereState(b, {10.0f, 0.0f, 0.0f}, 1.0f, 0, false, true, true);
+  EXPECT_EQ(begins(), PairList{});
+  world.integrate(1.0f);  // crossed: now 20 apart the other way round
+  EXPECT_EQ(begins(), PairList{pairOf(a, b)});
+  EXPECT_EQ(begins(), PairList{}) << "no new motion, nothing swept again";
+  world.setVelocity(left, {-9.5f, 0.0f, 0.0f});
+  world.setVelocity(right, {9.5f, 0.0f, 0.0f});
+  world.integrate(1.0f);  // back to 1 unit apart: overlapping
+  EXPECT_EQ(begins(), PairList{pairOf(a, b)});
+  world.setVelocity(left, Vec3{0.0f});
+  world.setVelocity(right, Vec3{0.0f});
+  world.integrate(1.0f);
+  EXPECT_EQ(begins(), PairList{}) << "still overlapping: the same contact";
+  // Moved by hand, a collider jumps: nothing is swept between where it was and where it lands.
+  world.setPosition(right, {40.0f, 0.0f, 0.0f});
+  world.setSphereState(b, {40.0f, 0.0f, 0.0f}, 1.0f, 0, false, true, true);
+  EXPECT_EQ(begins(), PairList{});
+  world.setPosition(right, {-40.0f, 0.0f, 0.0f});
+  world.setSphereState(b, {-40.0f, 0.0f, 0.0f}, 1.0f, 0, false, true, true);
+  EXPECT_EQ(begins(), PairList{});
+}
+
 // ---- Ray casts ----
 
 struct RayCase {

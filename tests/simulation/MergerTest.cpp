@@ -249,5 +249,58 @@ TEST_F(MergerTest, AMergerTakesEarthsCloudShellAndCatalogueLook) {
   EXPECT_EQ(earth->getComponentInChildren<accretion::AtmosphereController>(true), nullptr);
 }
 
+// Bodies whose spheres meet at any moment of a step merge in that step, however
+// far the step carries them: near a black hole one step of 0.01 s can jump
+// across the whole overlap, and bodies can be set down overlapping already.
+struct PassCase {
+  const char* name;
+  float massA;
+  Vec3 positionA;
+  Vec3 velocityA;
+  float massB;
+  Vec3 positionB;
+  Vec3 velocityB;
+  int stepsAllowed;  // steps within which the pair must have merged
+};
+
+class MeetingInAStepTest : public MergerTest, public ::testing::WithParamInterface<PassCase> {};
+
+TEST_P(MeetingInAStepTest, MergeWithinTheStepInWhichTheyMeet) {
+  const PassCase c = GetParam();
+  GravityForce& a = body(c.massA, c.positionA, c.velocityA, "A");
+  GravityForce& b = body(c.massB, c.positionB, c.velocityB, "B");
+  const float radiusSum = a.transform().localScale().x * 0.5f + b.transform().localScale().x * 0.5f;
+  const float startDistance = glm::distance(c.positionA, c.positionB);
+  const Vec3 momentum = c.massA * c.velocityA + c.massB * c.velocityB;
+  int steps = 0;
+  while (registry().objects.size() > 1 && steps < c.stepsAllowed) {
+    step(0.01f);
+    ++steps;
+    if (registry().objects.size() > 1) {
+      ASSERT_LT(glm::distance(a.transform().position(), b.transform().position()), startDistance * 20.0f)
+          << "flung apart without merging after " << steps << " steps";
+    }
+  }
+  ASSERT_EQ(registry().objects.size(), 1u) << "still apart after " << steps << " steps (touching below " << radiusSum << ")";
+  GravityForce& survivor = *registry().objects.front();
+  EXPECT_EQ(&survivor, c.massA > c.massB ? &a : &b);
+  EXPECT_EQ(massOf(survivor), std::min(c.massA + c.massB, 80000.0f));
+  // Their mutual pulls cancel, so the merged body carries the momentum they started with.
+  EXPECT_NEAR(glm::distance((c.massA + c.massB) * velocityOf(survivor), momentum), 0.0f,
+              1e-3f * (glm::length(momentum) + c.massA + c.massB));
+  EXPECT_EQ(bus.countPrefix("FusedObjects"), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Passes, MeetingInAStepTest,
+    ::testing::Values(
+        PassCase{"BlackHolesSetDownOverlapping", 50000.0f, {0, 0, 0}, {0, 0, 0}, 50000.0f, {5.6f, 0, 0}, {0, 0, 0}, 1},
+        PassCase{"BlackHolesFallingFromAHundredUnits", 50000.0f, {0, 0, 0}, {0, 0, 0}, 50000.0f, {100, 0, 0}, {0, 0, 0},
+                 300},
+        PassCase{"AsteroidCrossingAPlanetInOneStep", 40.0f, {-30, 0, 0.5f}, {6000, 0, 0}, 250.0f, {0, 0, 0}, {0, 0, 0}, 1},
+        PassCase{"PlanetsPassingEachOtherHeadOn", 250.0f, {-20, 0, 0}, {2500, 0, 0}, 300.0f, {20, 0, 0.3f}, {-2500, 0, 0},
+                 1}),
+    [](const ::testing::TestParamInfo<PassCase>& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace simulation_tests

@@ -47,6 +47,67 @@ bool sphereOverlapsBox(Vec3 sphereCentre, float radius, Vec3 boxCentre, Quat box
   return glm::dot(offset, offset) < radius * radius;
 }
 
+// Whether two spheres meet at any moment while their centres move in straight
+// lines by `motionA` and `motionB` to their end positions. The closest approach
+// of the relative motion is found in closed form, so no step is too fast.
+bool spheresMeetDuring(Vec3 endA, Vec3 motionA, float radiusA, Vec3 endB, Vec3 motionB, float radiusB) {
+  if (spheresOverlap(endA, radiusA, endB, radiusB)) return true;
+  const Vec3 relative = motionB - motionA;
+  const float lengthSquared = glm::dot(relative, relative);
+  if (!(lengthSquared > 0.0f)) return false;
+  const Vec3 start = (endB - endA) - relative;
+  const float t = std::clamp(-glm::dot(start, relative) / lengthSquared, 0.0f, 1.0f);
+  const Vec3 closest = start + relative * t;
+  const float reach = radiusA + radiusB;
+  return glm::dot(closest, closest) < reach * reach;
+}
+
+// Whether a sphere moving in a straight line by `motion` to `sphereEnd` meets a
+// box that stays put. In box space the squared distance from the centre to the
+// box is convex along the path and quadratic between the moments at which a
+// coordinate crosses a face plane, so each such piece is minimised exactly.
+bool sphereMeetsBoxDuring(Vec3 sphereEnd, Vec3 motion, float radius, Vec3 boxCentre, Quat boxRotation,
+                          Vec3 halfExtents) {
+  if (sphereOverlapsBox(sphereEnd, radius, boxCentre, boxRotation, halfExtents)) return true;
+  if (motion == Vec3{0.0f}) return false;
+  const Quat toLocal = glm::conjugate(boxRotation);
+  const Vec3 d = toLocal * motion;
+  const Vec3 start = toLocal * (sphereEnd - boxCentre) - d;
+  std::array<float, 8> moments{0.0f, 1.0f};
+  size_t count = 2;
+  for (int axis = 0; axis < 3; ++axis) {
+    if (d[axis] == 0.0f) continue;
+    for (float face : {-halfExtents[axis], halfExtents[axis]}) {
+      const float t = (face - start[axis]) / d[axis];
+      if (t > 0.0f && t < 1.0f) moments[count++] = t;
+    }
+  }
+  std::sort(moments.begin(), moments.begin() + static_cast<std::ptrdiff_t>(count));
+  const float radiusSquared = radius * radius;
+  auto distanceSquared = [&](float t) {
+    const Vec3 point = start + d * t;
+    const Vec3 offset = point - glm::clamp(point, -halfExtents, halfExtents);
+    return glm::dot(offset, offset);
+  };
+  for (size_t i = 0; i + 1 < count; ++i) {
+    const float from = moments[i];
+    const float to = moments[i + 1];
+    // Which faces the centre lies outside of is fixed on this piece: read it at its middle.
+    const Vec3 middle = start + d * ((from + to) * 0.5f);
+    float slope = 0.0f;
+    float curvature = 0.0f;
+    for (int axis = 0; axis < 3; ++axis) {
+      const float bound = std::clamp(middle[axis], -halfExtents[axis], halfExtents[axis]);
+      if (bound == middle[axis]) continue;
+      slope += (start[axis] - bound) * d[axis];
+      curvature += d[axis] * d[axis];
+    }
+    const float t = curvature > 0.0f ? std::clamp(-slope / curvature, from, to) : from;
+    if (distanceSquared(t) < radiusSquared) return true;
+  }
+  return false;
+}
+
 // Entry distance of a unit ray into a sphere, or a negative value when the ray misses
 // it or starts inside or on it.
 float raySphere(Vec3 origin, Vec3 direction, Vec3 centre, float radius) {
@@ -145,6 +206,7 @@ PhysicsWorld::PhysicsWorld(size_t reserveBodies, size_t reserveColliders)
   m_angularAccelerations.reserve(reserveBodies);
   m_torques.reserve(reserveBodies);
   m_inertiaRadii.reserve(reserveBodies);
+  m_stepMotions.reserve(reserveBodies);
   m_colliders.reserve(reserveColliders);
   m_sweep.reserve(reserveColliders);
   m_followers.reserve(reserveColliders);
@@ -178,6 +240,7 @@ BodyId PhysicsWorld::createBody() {
   m_angularAccelerations.push_back(Vec3{0.0f});
   m_torques.push_back(Vec3{0.0f});
   m_inertiaRadii.push_back(kDefaultInertiaRadius);
+  m_stepMotions.push_back(Vec3{0.0f});
   m_inertiaDirty = true;
   return id;
 }
@@ -198,6 +261,7 @@ void PhysicsWorld::destroyBody(BodyId body) {
   swapRemove(m_angularAccelerations, index);
   swapRemove(m_torques, index);
   swapRemove(m_inertiaRadii, index);
+  swapRemove(m_stepMotions, index);
   m_bodyHandles.remove(body.value);
   if (moved != body) m_bodyHandles.move(moved.value, static_cast<uint32_t>(index));
   m_inertiaDirty = true;
@@ -358,7 +422,9 @@ void PhysicsWorld::integrate(float dt) {
       // Most bodies get accelerations only, and then no division is needed.
       if (m_forces[i] != Vec3{0.0f} && m_masses[i] > 0.0f) acceleration += m_forces[i] * (1.0f / m_masses[i]);
       m_velocities[i] += acceleration * dt;
-      m_positions[i] += m_velocities[i] * dt;
+      const Vec3 motion = m_velocities[i] * dt;
+      m_positions[i] += motion;
+      m_stepMotions[i] += motion;
     }
     if (m_followersDirty) {
       m_followers.clear();
@@ -592,27 +658,38 @@ void PhysicsWorld::findContactBegins(std::vector<ContactBegin>& out) {
 
   // Refresh the intervals in place, then insertion-sort: the order of the previous
   // call is nearly right when things move coherently, which makes this near-linear.
+  // Each interval covers the collider's whole path since the last call: from
+  // where its body's integration found it to where it is now.
   for (SweepEntry& entry : m_sweep) {
     const Collider& collider = m_colliders[entry.collider];
     const bool sphere = collider.shape == Shape::Sphere;
     const Vec3 extent = sphere ? Vec3{collider.radius} : collider.boxExtent;
     const float reach = sphere ? collider.radius : collider.boxReach;
+    const size_t body = collider.body ? bodyIndex(collider.body) : kNoIndex;
+    const Vec3 motion = body == kNoIndex ? Vec3{0.0f} : m_stepMotions[body];
+    const Vec3 start = collider.centre - motion;
+    const Vec3 low = glm::min(start, collider.centre);
+    const Vec3 high = glm::max(start, collider.centre);
     // Widened by a few units in the last place so that rounding in the
     // projection never drops a pair the exact test would find overlapping.
     const float along = glm::dot(collider.centre, kSweepDirection);
-    const float slack = (std::fabs(along) + reach) * 1.0e-6f;
-    entry.sweepMin = along - reach - slack;
-    entry.sweepMax = along + reach + slack;
-    entry.minX = collider.centre.x - extent.x;
-    entry.maxX = collider.centre.x + extent.x;
-    entry.minY = collider.centre.y - extent.y;
-    entry.maxY = collider.centre.y + extent.y;
-    entry.minZ = collider.centre.z - extent.z;
-    entry.maxZ = collider.centre.z + extent.z;
+    const float alongStart = glm::dot(start, kSweepDirection);
+    const float slack = (std::max(std::fabs(along), std::fabs(alongStart)) + reach) * 1.0e-6f;
+    entry.sweepMin = std::min(along, alongStart) - reach - slack;
+    entry.sweepMax = std::max(along, alongStart) + reach + slack;
+    entry.minX = low.x - extent.x;
+    entry.maxX = high.x + extent.x;
+    entry.minY = low.y - extent.y;
+    entry.maxY = high.y + extent.y;
+    entry.minZ = low.z - extent.z;
+    entry.maxZ = high.z + extent.z;
+    entry.motion = motion;
     entry.layer = static_cast<uint8_t>(collider.layer);
     entry.trigger = collider.trigger;
     entry.enabled = collider.enabled;
   }
+  // The motion is swept once; the next call sweeps only what integrates after this one.
+  std::fill(m_stepMotions.begin(), m_stepMotions.end(), Vec3{0.0f});
   for (size_t i = 1; i < m_sweep.size(); ++i) {
     if (!(m_sweep[i - 1].sweepMin > m_sweep[i].sweepMin)) continue;  // in place already: the common case
     const SweepEntry entry = m_sweep[i];
@@ -636,24 +713,32 @@ void PhysicsWorld::findContactBegins(std::vector<ContactBegin>& out) {
       }
       const Collider& a = m_colliders[first.collider];
       const Collider& b = m_colliders[second.collider];
-      bool overlap = false;
+      bool met = false;
+      bool overlapsNow = false;
       if (a.shape == Shape::Sphere && b.shape == Shape::Sphere) {
-        overlap = spheresOverlap(a.centre, a.radius, b.centre, b.radius);
+        met = spheresMeetDuring(a.centre, first.motion, a.radius, b.centre, second.motion, b.radius);
+        overlapsNow = met && spheresOverlap(a.centre, a.radius, b.centre, b.radius);
       } else if (a.shape == Shape::Sphere) {
-        overlap = sphereOverlapsBox(a.centre, a.radius, b.centre, b.rotation, b.halfExtents);
+        // A box is met in its own frame: only the sphere's motion relative to it counts.
+        const Vec3 motion = first.motion - second.motion;
+        met = sphereMeetsBoxDuring(a.centre, motion, a.radius, b.centre, b.rotation, b.halfExtents);
+        overlapsNow = met && sphereOverlapsBox(a.centre, a.radius, b.centre, b.rotation, b.halfExtents);
       } else if (b.shape == Shape::Sphere) {
-        overlap = sphereOverlapsBox(b.centre, b.radius, a.centre, a.rotation, a.halfExtents);
+        const Vec3 motion = second.motion - first.motion;
+        met = sphereMeetsBoxDuring(b.centre, motion, b.radius, a.centre, a.rotation, a.halfExtents);
+        overlapsNow = met && sphereOverlapsBox(b.centre, b.radius, a.centre, a.rotation, a.halfExtents);
       }
-      if (!overlap) continue;
+      if (!met) continue;
       const Collider& earlier = a.serial < b.serial ? a : b;
       const Collider& later = a.serial < b.serial ? b : a;
-      m_pairs.push_back({(uint64_t{earlier.serial} << 32) | later.serial, earlier.id, later.id});
+      m_pairs.push_back({(uint64_t{earlier.serial} << 32) | later.serial, earlier.id, later.id, overlapsNow});
     }
   }
   std::sort(m_pairs.begin(), m_pairs.end(),
             [](const Pair& x, const Pair& y) { return x.key < y.key; });
 
-  // Begins are the pairs overlapping now that were not at the previous call.
+  // Begins are the pairs that met since the previous call and did not overlap
+  // at it; the pairs still overlapping now are what the next call compares with.
   auto previous = m_previousPairs.begin();
   for (const Pair& pair : m_pairs) {
     while (previous != m_previousPairs.end() && previous->key < pair.key) ++previous;
@@ -661,6 +746,7 @@ void PhysicsWorld::findContactBegins(std::vector<ContactBegin>& out) {
       out.push_back({pair.first, pair.second});
     }
   }
+  std::erase_if(m_pairs, [](const Pair& pair) { return !pair.overlapsNow; });
   std::swap(m_pairs, m_previousPairs);
 }
 

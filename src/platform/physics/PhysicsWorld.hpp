@@ -190,9 +190,14 @@ class PhysicsWorld {
   bool layersCollide(int a, int b) const;
 
   // Clears `out`, then lists each pair of enabled colliders, at least one a trigger,
-  // whose layers collide, that overlaps now and did not at the previous call.
-  // Overlap is strict: surfaces that only touch do not overlap. Tested shapes are
-  // sphere-sphere and sphere-box (oriented); two boxes never overlap.
+  // whose layers collide, that met at some moment since the previous call and did
+  // not overlap at it. The path tested is the motion integrate() gave since the
+  // previous call: a collider attached to a body is taken to have moved with it
+  // in a straight line to where it is now, an unattached one to have stayed put.
+  // So a pair that a fast step carries through each other still begins a
+  // contact, and so does a pair made overlapping. Overlap is strict: surfaces
+  // that only touch do not overlap. Tested shapes are sphere-sphere and
+  // sphere-box (oriented); two boxes never overlap.
   // Order: ascending by the earlier-created collider, then by the later-created one
   // (creation order is a 32-bit serial: it holds for the first 2^32 colliders created).
   void findContactBegins(std::vector<ContactBegin>& out);
@@ -259,6 +264,7 @@ class PhysicsWorld {
     float maxY = 0.0f;
     float minZ = 0.0f;
     float maxZ = 0.0f;
+    Vec3 motion{0.0f};      // of its body since the last contact pass
     uint32_t collider = 0;  // dense index
     uint8_t layer = 0;
     bool trigger = false;
@@ -269,6 +275,7 @@ class PhysicsWorld {
     uint64_t key = 0;  // earlier serial in the high half
     ColliderId first;
     ColliderId second;
+    bool overlapsNow = false;  // not only met on the way
   };
 
   size_t bodyIndex(BodyId body) const;
@@ -291,6 +298,8 @@ class PhysicsWorld {
   std::vector<Vec3> m_angularAccelerations;
   std::vector<Vec3> m_torques;
   std::vector<float> m_inertiaRadii;  // valid while !m_inertiaDirty
+  // How far each body moved by integration since the last contact pass.
+  std::vector<Vec3> m_stepMotions;
   bool m_inertiaDirty = true;
   uint64_t m_layoutVersion = 0;
   // Whether a body turned in the last step, and whether angular velocity or
