@@ -1,5 +1,6 @@
 // The `accretion` executable: parses the command line, picks the backend,
 // builds the application with the game's scenes and runs it.
+#include "appearance/looks/ProceduralLooks.hpp"
 #include "foundation/DataBuilder.hpp"
 #include "platform/core/Analytics.hpp"
 #include "platform/Application.hpp"
@@ -102,7 +103,9 @@ int main(int argc, char** argv) {
     }
 #endif
   }
-  platform::Application app(*backend, {});
+  // The game's art, for the whole process (here: one run).
+  const auto looks = std::make_shared<accretion::ProceduralLooks>();
+  platform::Application app(*backend, {}, looks);
 
   app.log().addSink(std::make_shared<platform::StreamLogSink>(stderr));
   if (options->log) {
@@ -121,7 +124,7 @@ int main(int argc, char** argv) {
 
   // Every piece of scene data is checked before anything runs.
   platform::DataErrors assetErrors;
-  std::shared_ptr<const accretion::SceneAssets> assets = accretion::loadSceneAssets(app, assetErrors);
+  std::shared_ptr<const accretion::SceneAssets> assets = accretion::loadSceneAssets(app, *looks, assetErrors);
   if (!assets) return refuse(assetErrors.joined());
   app.setBuildList(accretion::gameBuildList(assets));
 

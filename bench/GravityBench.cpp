@@ -1,6 +1,7 @@
 // Benchmarks of the gravity simulation: the mutual-gravity kernel alone, one
 // whole physics step of the real main scene with 250 bodies, and headless
 // frames of the main scene at the highest fast-forward.
+#include "appearance/looks/ProceduralLooks.hpp"
 #include "foundation/DataBuilder.hpp"
 #include "platform/Application.hpp"
 #include "platform/physics/Physics.hpp"
@@ -66,13 +67,15 @@ BENCHMARK(BM_GravityKernel)->Arg(250)->Arg(1000)->Arg(4000);
 class MainScene {
  public:
   MainScene() : m_backend({1280, 720}, 1.0 / 60.0, false) {
-    m_app = std::make_unique<platform::Application>(m_backend, std::vector<platform::SceneEntry>{});
+    // One look library for every run of the benchmark process, as in the game.
+    static const auto looks = std::make_shared<accretion::ProceduralLooks>();
+    m_app = std::make_unique<platform::Application>(m_backend, std::vector<platform::SceneEntry>{}, looks);
     m_app->random().seed(7);
     accretion::DataBuilder::Seed(7);
     static std::shared_ptr<const accretion::SceneAssets> assets;
     if (!assets) {
       platform::DataErrors errors;
-      assets = accretion::loadSceneAssets(*m_app, errors);
+      assets = accretion::loadSceneAssets(*m_app, *looks, errors);
       if (!assets) {
         std::fprintf(stderr, "GravityBench: the scene data does not load:\n%s\n", errors.joined().c_str());
         std::abort();

@@ -1,6 +1,6 @@
 // Making the render assets: every procedural look from a cold cache, and the procedural meshes.
+#include "appearance/looks/ProceduralLooks.hpp"
 #include "platform/render/Mesh.hpp"
-#include "appearance/looks/ProceduralTextures.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -8,9 +8,9 @@ namespace {
 
 void BM_GenerateAllLooks(benchmark::State& state) {
   for (auto _ : state) {
-    platform::ProceduralTextures textures(1);
-    textures.generateAll();
-    benchmark::DoNotOptimize(textures.get("clouds").get());
+    accretion::ProceduralLooks looks(1);
+    looks.generateAll();
+    benchmark::DoNotOptimize(looks.look("clouds").get());
   }
 }
 BENCHMARK(BM_GenerateAllLooks)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);

@@ -40,7 +40,9 @@ struct FrameProfile {
 
 class Application : public Runtime {
  public:
-  Application(Backend& backend, std::vector<SceneEntry> buildList);
+  // `looks` answers the "procedural:" texture references of this run's
+  // resources (see LookLibrary); one library may serve many applications.
+  Application(Backend& backend, std::vector<SceneEntry> buildList, std::shared_ptr<LookLibrary> looks = nullptr);
   ~Application();
 
   // The application being run (the most recently made one that still exists).

@@ -1,6 +1,7 @@
 // Reading and checking the tier list, curves, presets and catalogue records.
 #include "scenes/GameData.hpp"
 
+#include "appearance/looks/ProceduralLooks.hpp"
 #include "platform/data/Resources.hpp"
 
 #include <cmath>
@@ -33,7 +34,7 @@ platform::ObjectTemplate readTemplate(const DataNode& node, const TemplateLookup
   return *found;
 }
 
-std::shared_ptr<ObjectTier> readTier(const DataNode& node, platform::Resources& resources,
+std::shared_ptr<ObjectTier> readTier(const DataNode& node, platform::Resources& resources, ProceduralLooks& looks,
                                      const TemplateLookup& templates) {
   node.expectOnly({"name", "minMass", "maxMass", "spheric", "meshes", "terrainTextures", "freeAxis", "tiltMask",
                    "atmosphere", "emitLight", "lightColor", "lightRange", "hasRings", "ringColors",
@@ -76,7 +77,7 @@ std::shared_ptr<ObjectTier> readTier(const DataNode& node, platform::Resources& 
   if (node.has("fireCycloneParticle")) tier->fireCycloneParticle = readTemplate(node["fireCycloneParticle"], templates);
   if (node.has("fireMistParticle")) tier->fireMistParticle = readTemplate(node["fireMistParticle"], templates);
   tier->schemeColor = node["schemeColor"].asColor();
-  tier->schemeColorTexture = resources.procedural().iconTexture(node["schemeIcon"].asColor());
+  tier->schemeColorTexture = looks.tintedIcon(node["schemeIcon"].asColor());
   return tier;
 }
 
@@ -94,13 +95,13 @@ void checkCoverage(const std::vector<ObjectTierPtr>& tiers, const DataNode& list
   }
 }
 
-void readTiers(const std::string& directory, platform::Resources& resources, const TemplateLookup& templates,
-               GameData& out, DataErrors& errors) {
+void readTiers(const std::string& directory, platform::Resources& resources, ProceduralLooks& looks,
+               const TemplateLookup& templates, GameData& out, DataErrors& errors) {
   const auto document = platform::DataDocument::load(directory + "/tiers.json", errors);
   const DataNode root = document.root();
   root.expectOnly({"tiers", "massToScaleCurve", "massToGridForceRadiusCurve"});
   const DataNode list = root["tiers"];
-  for (size_t i = 0; i < list.size(); ++i) out.tiers.push_back(readTier(list.at(i), resources, templates));
+  for (size_t i = 0; i < list.size(); ++i) out.tiers.push_back(readTier(list.at(i), resources, looks, templates));
   if (document.ok() && errors.empty()) checkCoverage(out.tiers, list);
   out.massToScaleCurve = root["massToScaleCurve"].asCurve();
   out.massToGridForceRadiusCurve = root["massToGridForceRadiusCurve"].asCurve();
@@ -155,10 +156,10 @@ const std::vector<std::string_view>& solarSystemRecordNames() {
   return kNames;
 }
 
-DataErrors loadGameData(const std::string& directory, platform::Resources& resources, const TemplateLookup& templates,
-                        GameData& out) {
+DataErrors loadGameData(const std::string& directory, platform::Resources& resources, ProceduralLooks& looks,
+                        const TemplateLookup& templates, GameData& out) {
   DataErrors errors;
-  readTiers(directory, resources, templates, out, errors);
+  readTiers(directory, resources, looks, templates, out, errors);
   readBinarySystems(directory, out, errors);
   readSolarSystem(directory, out, errors);
   return errors;

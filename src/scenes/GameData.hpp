@@ -23,6 +23,8 @@ class Resources;
 
 namespace accretion {
 
+class ProceduralLooks;
+
 struct GameData {
   std::vector<ObjectTierPtr> tiers;
   platform::AnimationCurve massToScaleCurve;
@@ -39,7 +41,8 @@ const std::vector<std::string_view>& solarSystemRecordNames();
 
 // Reads every data file of `directory`; problems go to the result, as
 // "file: field.path: problem".
+// Textures come through `resources`; the tiers' tinted map icons from `looks`.
 platform::DataErrors loadGameData(const std::string& directory, platform::Resources& resources,
-                                  const TemplateLookup& templates, GameData& out);
+                                  ProceduralLooks& looks, const TemplateLookup& templates, GameData& out);
 
 }  // namespace accretion

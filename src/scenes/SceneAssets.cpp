@@ -26,7 +26,8 @@ std::optional<platform::ObjectTemplate> SceneAssets::templateNamed(std::string_v
   return particles.get(name);
 }
 
-std::shared_ptr<SceneAssets> loadSceneAssets(platform::Application& app, platform::DataErrors& errors) {
+std::shared_ptr<SceneAssets> loadSceneAssets(platform::Application& app, ProceduralLooks& looks,
+                                             platform::DataErrors& errors) {
   auto assets = std::make_shared<SceneAssets>();
   platform::Resources& resources = app.resources();
   auto material = [&](std::string_view path) {
@@ -57,7 +58,7 @@ std::shared_ptr<SceneAssets> loadSceneAssets(platform::Application& app, platfor
     errors.add(message);
   }
   const SceneAssets& shared = *assets;
-  const auto dataErrors = loadGameData(resources.assetsRoot() + "/data", resources,
+  const auto dataErrors = loadGameData(resources.assetsRoot() + "/data", resources, looks,
                                        [&shared](std::string_view name) { return shared.templateNamed(name); },
                                        assets->data);
   for (const auto& message : dataErrors.messages) errors.add(message);

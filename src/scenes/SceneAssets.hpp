@@ -16,6 +16,8 @@ class Application;
 
 namespace accretion {
 
+class ProceduralLooks;
+
 struct SceneAssets {
   GameData data;
   platform::ParticleTemplates particles;
@@ -27,8 +29,10 @@ struct SceneAssets {
   std::optional<platform::ObjectTemplate> templateNamed(std::string_view name) const;
 };
 
-// Loads and checks every asset the scenes need; on problems returns nullptr
-// with them in `errors`.
-std::shared_ptr<SceneAssets> loadSceneAssets(platform::Application& app, platform::DataErrors& errors);
+// Loads and checks every asset the scenes need, through the application's
+// resources and the looks it was given; on problems returns nullptr with them
+// in `errors`.
+std::shared_ptr<SceneAssets> loadSceneAssets(platform::Application& app, ProceduralLooks& looks,
+                                             platform::DataErrors& errors);
 
 }  // namespace accretion

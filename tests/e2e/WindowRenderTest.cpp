@@ -18,7 +18,6 @@
 #include "platform/render/Material.hpp"
 #include "platform/render/Mesh.hpp"
 #include "platform/render/ParticleSystem.hpp"
-#include "appearance/looks/ProceduralTextures.hpp"
 #include "platform/core/Random.hpp"
 #include "platform/ui/RectMask.hpp"
 #include "platform/ui/RectTransform.hpp"
@@ -29,6 +28,7 @@
 #include "platform/core/Transform.hpp"
 #include "platform/render/WarpGrid.hpp"
 #include "platform/sdl/SdlBackend.hpp"
+#include "appearance/looks/ProceduralLooks.hpp"
 #include "foundation/DataBuilder.hpp"
 #include "scenes/BuildList.hpp"
 #include "scenes/SceneAssets.hpp"
@@ -37,6 +37,7 @@
 #include "support/AllocationCounter.hpp"
 #include "support/DriverAllocations.hpp"
 #include "support/Runner.hpp"
+#include "support/SharedLooks.hpp"
 
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
@@ -91,7 +92,8 @@ class Window {
     options.size = size;
     m_backend = createSdlBackend(options, m_error);
     if (!m_backend) return;
-    m_app = std::make_unique<Application>(*m_backend, std::vector<SceneEntry>{{"test", std::move(build)}});
+    m_app = std::make_unique<Application>(*m_backend, std::vector<SceneEntry>{{"test", std::move(build)}},
+                                          testing_support::sharedLooks());
     m_app->loadScene(0);
   }
 
@@ -99,7 +101,9 @@ class Window {
   explicit Window(const RunOptions& options) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     m_backend = createSdlBackend(options, m_error);
-    if (m_backend) m_app = std::make_unique<Application>(*m_backend, std::vector<SceneEntry>{});
+    if (m_backend) {
+      m_app = std::make_unique<Application>(*m_backend, std::vector<SceneEntry>{}, testing_support::sharedLooks());
+    }
   }
 
   bool open() const { return m_backend != nullptr; }
@@ -464,7 +468,7 @@ class Dent final : public Component {
 // (some with cloud shells, a few ringed), a black hole, a 128 x 128 grid, a
 // few hundred particles and an interface of 40 panels with 40 labels.
 void buildBusyScene(Scene& scene) {
-  ProceduralTextures textures(7);
+  accretion::ProceduralLooks textures(7);
   auto& cameraObject = scene.createObject("camera");
   auto& camera = cameraObject.addComponent<Camera>();
   camera.orthographic = true;
@@ -482,21 +486,21 @@ void buildBusyScene(Scene& scene) {
   grid.settings.rows = 128;
   grid.settings.spacing = 2.8f;
 
-  auto& star = sphere(scene, {0, 0, 0}, 14.0f, material(MaterialKind::Unlit, Color(1.0f), textures.get("star/yellow")));
+  auto& star = sphere(scene, {0, 0, 0}, 14.0f, material(MaterialKind::Unlit, Color(1.0f), textures.look("star/yellow")));
   star.gameObject().addComponent<Dent>().strength = 80.0f;
   light(scene, {0, 0, 0}, 400.0f, 1.6f).transform().setParent(&star.transform(), false);
-  sphere(scene, {70, 0, -40}, 8.0f, material(MaterialKind::Unlit, Color(1.0f), textures.get("blackhole")))
+  sphere(scene, {70, 0, -40}, 8.0f, material(MaterialKind::Unlit, Color(1.0f), textures.look("blackhole")))
       .gameObject().addComponent<Dent>().strength = -60.0f;
 
   const MaterialPtr looks[] = {
-      material(MaterialKind::Lit, Color(1.0f), textures.get("rock/grey")),
-      material(MaterialKind::Lit, Color(1.0f), textures.get("gas/teal")),
-      material(MaterialKind::Lit, Color(1.0f), textures.get("lava")),
-      material(MaterialKind::Atmosphere, Color(1.0f), textures.get("temperate")),
-      material(MaterialKind::Lit, Color(1.0f), textures.get("ice")),
+      material(MaterialKind::Lit, Color(1.0f), textures.look("rock/grey")),
+      material(MaterialKind::Lit, Color(1.0f), textures.look("gas/teal")),
+      material(MaterialKind::Lit, Color(1.0f), textures.look("lava")),
+      material(MaterialKind::Atmosphere, Color(1.0f), textures.look("temperate")),
+      material(MaterialKind::Lit, Color(1.0f), textures.look("ice")),
   };
-  const MaterialPtr clouds = material(MaterialKind::Transparent, {1, 1, 1, 0.8f}, textures.get("clouds"));
-  const MaterialPtr rings = material(MaterialKind::Transparent, Color(1.0f), textures.get("ring/saturn"));
+  const MaterialPtr clouds = material(MaterialKind::Transparent, {1, 1, 1, 0.8f}, textures.look("clouds"));
+  const MaterialPtr rings = material(MaterialKind::Transparent, Color(1.0f), textures.look("ring/saturn"));
   const MeshPtr ringMesh = meshes::ring(0.55f, 1.0f);
   Random random(7);
   for (int i = 0; i < 250; ++i) {
@@ -536,7 +540,7 @@ void buildBusyScene(Scene& scene) {
 
   auto& canvasObject = scene.createObject("canvas");
   canvasObject.addComponent<Canvas>();
-  const TexturePtr rounded = textures.get("ui/rounded");
+  const TexturePtr rounded = textures.look("ui/rounded");
   for (int i = 0; i < 40; ++i) {
     const bool left = i < 20;
     const Vec2 anchor{left ? 0.0f : 1.0f, 1.0f};
@@ -609,29 +613,29 @@ TEST(WindowRenderTest, PlanetsShowTheirLooksInPerspective) {
   const Vec3 bare{-7.5f, 0, 0}, rimmed{-2.5f, 0, 0}, clouded{2.5f, 0, 0}, ringed{7.5f, 0, 0}, hole{0.0f, 4.5f, 4.0f};
   Window window(
       [&](Scene& scene) {
-        ProceduralTextures textures(7);
+        accretion::ProceduralLooks textures(7);
         auto& camera = scene.createObject("camera").addComponent<Camera>();
         camera.fieldOfView = 40.0f;
         camera.backgroundColor = {0.01f, 0.012f, 0.03f, 1.0f};
         camera.transform().setPosition({0.0f, 3.0f, -24.0f});
         camera.transform().lookAt({0.0f, 0.0f, 0.0f});
         light(scene, {-60.0f, 5.0f, 0.0f}, 200.0f, 1.6f);
-        const TexturePtr earth = textures.get("planet/earth");
+        const TexturePtr earth = textures.look("planet/earth");
         sphere(scene, bare, 2.0f * kRadius, material(MaterialKind::Lit, Color(1.0f), earth));
         auto atmosphere = material(MaterialKind::Atmosphere, Color(1.0f), earth);
         atmosphere->setColor("_RimColor", {0.5f, 0.7f, 1.0f, 1.0f});
         sphere(scene, rimmed, 2.0f * kRadius, atmosphere);
         sphere(scene, clouded, 2.0f * kRadius, material(MaterialKind::Lit, Color(1.0f), earth));
-        sphere(scene, clouded, 2.1f * kRadius, material(MaterialKind::Transparent, Color(1.0f), textures.get("clouds")));
+        sphere(scene, clouded, 2.1f * kRadius, material(MaterialKind::Transparent, Color(1.0f), textures.look("clouds")));
         MeshRenderer& saturn =
-            sphere(scene, ringed, 2.0f * kRadius, material(MaterialKind::Lit, Color(1.0f), textures.get("planet/saturn")));
+            sphere(scene, ringed, 2.0f * kRadius, material(MaterialKind::Lit, Color(1.0f), textures.look("planet/saturn")));
         auto& ring = scene.createObject("ring", &saturn.transform());
         ring.transform().setLocalScale(Vec3(2.4f));
         ring.transform().setLocalEulerAngles({-15.0f, 0.0f, 0.0f});
         auto& rings = ring.addComponent<MeshRenderer>();
         rings.mesh = meshes::ring(0.55f, 1.0f);
-        rings.setSharedMaterial(material(MaterialKind::Transparent, Color(1.0f), textures.get("ring/saturn")));
-        sphere(scene, hole, 2.0f * kRadius, material(MaterialKind::Unlit, Color(1.0f), textures.get("blackhole")));
+        rings.setSharedMaterial(material(MaterialKind::Transparent, Color(1.0f), textures.look("ring/saturn")));
+        sphere(scene, hole, 2.0f * kRadius, material(MaterialKind::Unlit, Color(1.0f), textures.look("blackhole")));
       },
       size);
   OPEN_OR_SKIP(window);
@@ -674,7 +678,7 @@ TEST(WindowRenderTest, TheMainSceneWithABusySkyReportsItsFrameCost) {
   app.random().seed(7);
   accretion::DataBuilder::Seed(7);
   platform::DataErrors errors;
-  const auto assets = accretion::loadSceneAssets(app, errors);
+  const auto assets = accretion::loadSceneAssets(app, *testing_support::sharedLooks(), errors);
   ASSERT_TRUE(assets) << errors.joined();
   app.setBuildList(accretion::gameBuildList(assets));
   app.loadScene(app.sceneIndex("main"));

@@ -75,7 +75,7 @@ TEST(ImageEffectTest, TheRecordingContextKeepsTargetsAndPassesInOrder) {
 
 TEST(ImageEffectTest, TheRefractionAssetDrawsItsTwoPasses) {
   testing_support::TestApp test;
-  Resources resources(test.app().log(), (std::filesystem::path(ACCRETION_SOURCE_DIR) / "assets").string());
+  Resources resources(test.app().log(), (std::filesystem::path(ACCRETION_SOURCE_DIR) / "assets").string(), nullptr);
   SceneObject& cameraObject = test.scene().createObject("camera");
   cameraObject.addComponent<Camera>();
   auto& effect = cameraObject.addComponent<PassesEffect>();

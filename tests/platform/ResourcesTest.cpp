@@ -1,5 +1,5 @@
 // Tests of assets by path: image loading, material assets and their errors, texture references and
-// fallbacks, the stellarium folder, the authored assets, and materials shared through renderers.
+// fallbacks, the look library, the stellarium folder, and materials shared through renderers.
 #include "platform/render/Renderer.hpp"
 #include "platform/data/Resources.hpp"
 #include "platform/data/TextureLoader.hpp"
@@ -8,7 +8,10 @@
 #include <gtest/gtest.h>
 #include <stb/stb_image_write.h>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <string>
 #include <unistd.h>
@@ -126,13 +129,30 @@ TEST(ResourcesTest, MaterialKindNamesRoundTrip) {
   }
 }
 
-// Resources over a temporary assets folder, with the log recorded.
+// A look library of a few plain looks, each made on first use and kept.
+class PlainLooks : public LookLibrary {
+ public:
+  TexturePtr look(std::string_view name) override {
+    if (auto it = m_made.find(name); it != m_made.end()) return it->second;
+    constexpr std::array<std::string_view, 6> kNames = {"ice",          "ui/glow",     "ui/circle",
+                                                        "planet/earth", "planet/mars", "planet/pluto"};
+    if (std::find(kNames.begin(), kNames.end(), name) == kNames.end()) return nullptr;
+    TexturePtr texture = makeTexture(std::string(name), 2, 2, [](int, int) { return Color(1.0f); });
+    m_made.emplace(std::string(name), texture);
+    return texture;
+  }
+
+ private:
+  std::map<std::string, TexturePtr, std::less<>> m_made;
+};
+
+// Resources over a temporary assets folder and a few plain looks, with the log recorded.
 class ResourcesFixture : public ::testing::Test {
  protected:
   ResourcesFixture() { m_log.addSink(m_recorder); }
 
   Resources make(ResourceSettings settings = absentStellarium()) {
-    return Resources(m_log, m_assets.path().string(), std::move(settings));
+    return Resources(m_log, m_assets.path().string(), m_looks, std::move(settings));
   }
   static ResourceSettings absentStellarium() {
     ResourceSettings settings;
@@ -142,6 +162,7 @@ class ResourcesFixture : public ::testing::Test {
   std::string assetFile(const std::string& path) const { return (m_assets.path() / (path + ".json")).string(); }
 
   TempFolder m_assets;
+  std::shared_ptr<PlainLooks> m_looks = std::make_shared<PlainLooks>();
   Log m_log;
   std::shared_ptr<LogRecorder> m_recorder = std::make_shared<LogRecorder>();
 };
@@ -159,8 +180,8 @@ TEST_F(ResourcesFixture, LoadsAMaterialOnceAndSharesIt) {
   ASSERT_TRUE(material) << m_recorder->entries().size();
   EXPECT_EQ(material->name(), "Glow");
   EXPECT_EQ(material->kind(), MaterialKind::Transparent);
-  EXPECT_EQ(material->texture("_MainTex"), resources.procedural().get("ui/glow"));
-  EXPECT_EQ(material->texture("_Mask"), resources.procedural().get("ui/circle"));
+  EXPECT_EQ(material->texture("_MainTex"), m_looks->look("ui/glow"));
+  EXPECT_EQ(material->texture("_Mask"), m_looks->look("ui/circle"));
   EXPECT_EQ(material->color("_Color"), Color(1.0f, 0.5f, 0.25f, 0.5f));
   EXPECT_EQ(material->color("_RimColor"), Color(1.0f, 0.0f, 0.0f, 1.0f));
   EXPECT_EQ(material->getFloat("_Strength"), 0.25f);
@@ -248,14 +269,29 @@ TEST_F(ResourcesFixture, ResolvesEachKindOfReferenceAndSharesTheResult) {
   EXPECT_EQ(tile->width, 4);
   EXPECT_EQ(tile->name, (m_assets.path() / "Textures/tile.png").string());
   EXPECT_EQ(resources.texture("file:Textures/tile.png"), tile);
-  EXPECT_EQ(resources.texture("procedural:ice"), resources.procedural().get("ice"));
+  EXPECT_EQ(resources.texture("procedural:ice"), m_looks->look("ice"));
   EXPECT_TRUE(m_recorder->entries().empty());
+}
+
+TEST_F(ResourcesFixture, ProceduralReferencesAskTheLookLibraryTheyWereHanded) {
+  m_assets.writePng("Textures/tile.png", 4, 2);
+  // Resources handed one library (two runs of a process) share its textures.
+  Resources first = make(), second = make();
+  EXPECT_EQ(first.texture("procedural:ice"), m_looks->look("ice"));
+  EXPECT_EQ(second.texture("procedural:ice"), m_looks->look("ice"));
+
+  // Without a library no procedural reference resolves, and a chain falls through.
+  Resources bare(m_log, m_assets.path().string(), nullptr, absentStellarium());
+  m_recorder->clear();
+  EXPECT_EQ(bare.texture("procedural:ice"), nullptr);
+  EXPECT_TRUE(m_recorder->contains(LogLevel::Error, "texture 'procedural:ice': no procedural look 'ice'"));
+  EXPECT_EQ(bare.texture("procedural:ice|file:Textures/tile.png"), bare.texture("file:Textures/tile.png"));
 }
 
 TEST_F(ResourcesFixture, FallbackChainsTakeTheFirstThatResolves) {
   m_assets.writePng("Textures/tile.png", 4, 2);
   Resources resources = make();
-  const TexturePtr ice = resources.procedural().get("ice");
+  const TexturePtr ice = m_looks->look("ice");
   const TexturePtr tile = resources.texture("file:Textures/tile.png");
   struct Case {
     std::string reference;
@@ -300,8 +336,8 @@ TEST_F(ResourcesFixture, WithoutStellariumSurfaceMapsAreProceduralAndSaidSoOnce)
   const MaterialPtr mars = resources.loadMaterial("Mars");
   ASSERT_TRUE(earth);
   ASSERT_TRUE(mars);
-  EXPECT_EQ(earth->texture(Material::kMainTex), resources.procedural().get("planet/earth"));
-  EXPECT_EQ(mars->texture(Material::kMainTex), resources.procedural().get("planet/mars"));
+  EXPECT_EQ(earth->texture(Material::kMainTex), m_looks->look("planet/earth"));
+  EXPECT_EQ(mars->texture(Material::kMainTex), m_looks->look("planet/mars"));
   ASSERT_EQ(m_recorder->entries().size(), 1u);
   EXPECT_EQ(m_recorder->entries()[0].level, LogLevel::Info);
   EXPECT_EQ(m_recorder->entries()[0].text, "Surface maps: procedural (stellarium-data not installed)");
@@ -334,64 +370,14 @@ TEST_F(ResourcesFixture, WithStellariumItsMapsComeFirstAndBrokenOnesFallBack) {
 
   // A map the installed package lacks falls back without a word.
   EXPECT_EQ(resources.texture("stellarium:pluto.png|procedural:planet/pluto"),
-            resources.procedural().get("planet/pluto"));
+            m_looks->look("planet/pluto"));
   EXPECT_EQ(m_recorder->count(LogLevel::Error, ""), 0u);
   // A damaged one falls back too, but is reported.
-  EXPECT_EQ(resources.texture("stellarium:broken.png|procedural:ice"), resources.procedural().get("ice"));
+  EXPECT_EQ(resources.texture("stellarium:broken.png|procedural:ice"), m_looks->look("ice"));
   EXPECT_TRUE(m_recorder->contains(LogLevel::Error, "broken.png: cannot decode image"));
 
   EXPECT_EQ(m_recorder->count(LogLevel::Info, "Surface maps:"), 1u);
   EXPECT_TRUE(m_recorder->contains(LogLevel::Info, "Surface maps: stellarium-data (" + textures.string() + ")"));
-}
-
-// ---------------------------------------------------------------- the authored assets
-
-TEST(AuthoredMaterialsTest, EveryAssetLoadsWithProceduralMapsAlone) {
-  const fs::path root = fs::path(ACCRETION_SOURCE_DIR) / "assets";
-  Log log;
-  auto recorder = std::make_shared<LogRecorder>();
-  log.addSink(recorder);
-  ResourceSettings settings;
-  settings.stellariumFolder = "/nonexistent/stellarium/textures";
-  Resources resources(log, root.string(), settings);
-
-  size_t loaded = 0;
-  for (const char* folder : {"SolarSystem/Materials", "Materials"}) {
-    for (const auto& entry : fs::directory_iterator(root / folder)) {
-      if (entry.path().extension() != ".json") continue;
-      const std::string path = std::string(folder) + "/" + entry.path().stem().string();
-      const MaterialPtr material = resources.loadMaterial(path);
-      ASSERT_TRUE(material) << path << ": " << (recorder->entries().empty() ? "" : recorder->entries().back().text);
-      if (material->kind() != MaterialKind::GridLine && material->kind() != MaterialKind::ImageEffect &&
-          path != "Materials/Standard" && path != "Materials/Atmosphere" && path != "Materials/Unlit") {
-        EXPECT_TRUE(material->texture(Material::kMainTex)) << path;
-      }
-      ++loaded;
-    }
-  }
-  EXPECT_GT(loaded, 0u);
-  EXPECT_EQ(recorder->count(LogLevel::Error, ""), 0u);
-
-  const std::vector<std::pair<std::string, std::string>> bodies = {
-      {"Mercury", "planet/mercury"},   {"Venus", "planet/venus"},      {"Earth", "planet/earth"},
-      {"Mars", "planet/mars"},         {"Jupiter", "planet/jupiter"},  {"Saturn", "planet/saturn"},
-      {"Uranus", "planet/uranus"},     {"Neptune", "planet/neptune"},  {"Ceres", "planet/ceres"},
-      {"Pluto", "planet/pluto"},       {"Moon", "moon/moon"},          {"Io", "moon/io"},
-      {"Europa", "moon/europa"},       {"Ganymede", "moon/ganymede"},  {"Callisto", "moon/callisto"},
-      {"Enceladus", "moon/enceladus"}, {"Tethys", "moon/tethys"},      {"Dione", "moon/dione"},
-      {"Rhea", "moon/rhea"},           {"Titan", "moon/titan"},        {"Iapetus", "moon/iapetus"},
-      {"EarthClouds", "clouds"},       {"SaturnRings", "ring/saturn"},
-  };
-  for (const auto& [body, look] : bodies) {
-    const MaterialPtr material = resources.loadMaterial("SolarSystem/Materials/" + body);
-    ASSERT_TRUE(material) << body;
-    EXPECT_EQ(material->texture(Material::kMainTex), resources.procedural().get(look)) << body;
-  }
-  const MaterialPtr refraction = resources.loadMaterial("Materials/Refraction");
-  ASSERT_TRUE(refraction);
-  EXPECT_EQ(refraction->kind(), MaterialKind::ImageEffect);
-  EXPECT_EQ(refraction->passCount(), 2);
-  EXPECT_GT(refraction->getFloat("_Strength"), 0.0f);
 }
 
 // ---------------------------------------------------------------- materials shared through renderers

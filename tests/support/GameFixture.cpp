@@ -10,6 +10,7 @@
 #include "simulation/GravityManager.hpp"
 #include "simulation/SceneSettings.hpp"
 #include "simulation/TimeControl.hpp"
+#include "support/SharedLooks.hpp"
 
 #include <cstdio>
 #include <cstdlib>
@@ -37,14 +38,14 @@ T& required(T* found, const char* what) {
 GameFixture::GameFixture() : GameFixture(Options{}) {}
 
 GameFixture::GameFixture(Options options) : m_backend(options.screen, 1.0 / 60.0, options.touch) {
-  m_app = std::make_unique<platform::Application>(m_backend, std::vector<platform::SceneEntry>{});
+  m_app = std::make_unique<platform::Application>(m_backend, std::vector<platform::SceneEntry>{}, sharedLooks());
   m_app->log().addSink(m_log);
   m_app->analytics().addSink(m_analytics);
   m_app->random().seed(options.seed);
   accretion::DataBuilder::Seed(options.seed);
   if (!sharedAssets()) {
     platform::DataErrors errors;
-    sharedAssets() = accretion::loadSceneAssets(*m_app, errors);
+    sharedAssets() = accretion::loadSceneAssets(*m_app, *sharedLooks(), errors);
     if (!sharedAssets()) {
       std::fprintf(stderr, "GameFixture: the scene data does not load:\n%s\n", errors.joined().c_str());
       std::abort();

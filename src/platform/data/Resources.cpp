@@ -17,13 +17,6 @@ namespace platform {
 
 namespace {
 
-std::shared_ptr<ProceduralTextures> sharedProcedural(uint32_t seed) {
-  static std::map<uint32_t, std::shared_ptr<ProceduralTextures>> bySeed;
-  auto& textures = bySeed[seed];
-  if (!textures) textures = std::make_shared<ProceduralTextures>(seed);
-  return textures;
-}
-
 constexpr std::array kMaterialKinds = {MaterialKind::Lit,         MaterialKind::Atmosphere, MaterialKind::Unlit,
                                        MaterialKind::Transparent, MaterialKind::Sprite,     MaterialKind::Particle,
                                        MaterialKind::GridLine,    MaterialKind::ImageEffect};
@@ -65,11 +58,8 @@ std::optional<MaterialKind> materialKindFromName(std::string_view name) {
   return std::nullopt;
 }
 
-Resources::Resources(Log& log, std::string assetsRoot, ResourceSettings settings)
-    : m_log(log),
-      m_assetsRoot(std::move(assetsRoot)),
-      m_settings(std::move(settings)),
-      m_procedural(sharedProcedural(m_settings.proceduralSeed)) {
+Resources::Resources(Log& log, std::string assetsRoot, std::shared_ptr<LookLibrary> looks, ResourceSettings settings)
+    : m_log(log), m_assetsRoot(std::move(assetsRoot)), m_settings(std::move(settings)), m_looks(std::move(looks)) {
   std::error_code error;
   m_stellariumInstalled = std::filesystem::is_directory(m_settings.stellariumFolder, error);
 }
@@ -176,7 +166,7 @@ TexturePtr Resources::resolve(std::string_view reference, std::vector<std::strin
 TexturePtr Resources::resolveOne(std::string_view alternative, std::vector<std::string>& problems) {
   if (alternative.starts_with(kProcedural)) {
     const std::string_view look = alternative.substr(kProcedural.size());
-    TexturePtr texture = m_procedural->get(look);
+    TexturePtr texture = m_looks ? m_looks->look(look) : nullptr;
     if (!texture) problems.push_back("no procedural look '" + std::string(look) + "'");
     return texture;
   }

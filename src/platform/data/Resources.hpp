@@ -10,7 +10,7 @@
 // and is named after the last part of its path ("Earth").
 //
 // Texture references:
-//   "procedural:<look>"       a ProceduralTextures look
+//   "procedural:<look>"       a look of the LookLibrary the resources were given
 //   "file:<path>"             an image under the assets folder
 //   "stellarium:<file name>"  a map from Debian's optional stellarium-data
 //                             package, found in its textures folder
@@ -24,8 +24,8 @@
 #pragma once
 
 #include "platform/core/Log.hpp"
+#include "platform/data/LookLibrary.hpp"
 #include "platform/render/Material.hpp"
-#include "appearance/looks/ProceduralTextures.hpp"
 #include "platform/render/Texture.hpp"
 
 #include <cstdint>
@@ -45,12 +45,12 @@ struct ResourceSettings {
   std::string stellariumFolder = "/usr/share/stellarium/textures";
   // Image files larger than this on their longer side are scaled down on load.
   int maxTextureSize = 2048;
-  uint32_t proceduralSeed = 1;
 };
 
 class Resources {
  public:
-  Resources(Log& log, std::string assetsRoot, ResourceSettings settings = {});
+  // `looks` answers "procedural:" references; without one none resolves.
+  Resources(Log& log, std::string assetsRoot, std::shared_ptr<LookLibrary> looks, ResourceSettings settings = {});
 
   // The material asset at `path` (no extension), loaded once and shared.
   // nullptr without a word when there is no such file; nullptr with one error
@@ -59,9 +59,6 @@ class Resources {
   // The texture a reference names, or nullptr (problems are logged as errors).
   TexturePtr texture(std::string_view reference);
 
-  // Shared by every Resources of the process with the same seed: the looks are
-  // immutable and the same for a seed, so each is generated once per process.
-  ProceduralTextures& procedural() { return *m_procedural; }
   const std::string& assetsRoot() const { return m_assetsRoot; }
   const std::string& stellariumFolder() const { return m_settings.stellariumFolder; }
   // "stellarium-data" when its textures folder is there, else "procedural".
@@ -86,7 +83,7 @@ class Resources {
   ResourceSettings m_settings;
   bool m_stellariumInstalled = false;
   bool m_sourceNoted = false;
-  std::shared_ptr<ProceduralTextures> m_procedural;
+  std::shared_ptr<LookLibrary> m_looks;
   std::map<std::string, MaterialPtr, std::less<>> m_materials;  // nullptr: bad data, reported once
   std::map<std::string, CachedImage, std::less<>> m_images;     // by file path
 };

@@ -1,10 +1,12 @@
-// Textures generated from a seed: body surfaces, solar-system stand-ins, clouds, rings, map icons and UI sprites.
+// The game's looks: textures generated from a seed for body surfaces, the
+// solar system's bodies, clouds, rings, map icons and the interface's sprites.
 //
 // Looks are named ("gas/teal", "moon/io", "ui/glow"); lookNames() lists them
-// all. Each is made on first use and cached, so every caller shares one
-// texture per look. The same seed always gives the same pixels; each look
-// draws its own noise from the seed and its name, so adding a look never
-// changes another.
+// all, and one table in ProceduralLooks.cpp says which maker of which family
+// draws each. Each is made on first use and kept, so every material that
+// names a look shares one texture. The same seed always gives the same
+// pixels; each look draws its own noise from the seed and its name, so adding
+// a look never changes another.
 //
 // Layouts:
 //   - surfaces ("rock/...", "ice", "lava", "temperate", "desert", "gas/...",
@@ -28,11 +30,17 @@
 //     right edge; "ui/arrowBody" is a 32 x 16 white bar, soft at its top and
 //     bottom, to be stretched along x. UI sprites clamp and have no mipmaps.
 //
-// Not thread-safe: one owner (Resources) asks for looks from the main thread.
+// One library serves a whole process rather than one run: a look depends on
+// nothing but the seed and its name, and making every look takes about a
+// third of a second, so the executable, each test process and the benchmarks
+// make one and hand it to every Application they create. What it keeps is
+// immutable, so no run can see another run through it.
+//
+// Not thread-safe: runs ask for looks from the main thread.
 #pragma once
 
+#include "platform/data/LookLibrary.hpp"
 #include "platform/math/Math.hpp"
-#include "platform/render/Texture.hpp"
 
 #include <cstdint>
 #include <map>
@@ -40,31 +48,31 @@
 #include <string_view>
 #include <vector>
 
-namespace platform {
+namespace accretion {
 
-class ProceduralTextures {
+class ProceduralLooks final : public platform::LookLibrary {
  public:
-  explicit ProceduralTextures(uint32_t seed = 1);
+  explicit ProceduralLooks(uint32_t seed = 1);
 
   uint32_t seed() const { return m_seed; }
 
-  // The look with this name (made now if need be, then cached); nullptr for a
+  // The look with this name (made now if need be, then kept); nullptr for a
   // name that is not in lookNames(). The texture's name is the look's name.
-  TexturePtr get(std::string_view look);
+  platform::TexturePtr look(std::string_view name) override;
   // A round map icon filled with `color` (alpha included) and rimmed with a
-  // lighter shade of it, cached per colour (to 8 bits a channel). Named
+  // lighter shade of it, kept per colour (to 8 bits a channel). Named
   // "icon/#RRGGBBAA".
-  TexturePtr iconTexture(Color color);
+  platform::TexturePtr tintedIcon(platform::Color color);
 
   // Every look name, in a fixed order.
   static const std::vector<std::string_view>& lookNames();
-  // Makes every look that is not cached yet.
+  // Makes every look that is not made yet.
   void generateAll();
 
  private:
   uint32_t m_seed;
-  std::map<std::string, TexturePtr, std::less<>> m_looks;
-  std::map<uint32_t, TexturePtr> m_icons;
+  std::map<std::string, platform::TexturePtr, std::less<>> m_looks;
+  std::map<uint32_t, platform::TexturePtr> m_icons;
 };
 
-}  // namespace platform
+}  // namespace accretion

@@ -1,14 +1,32 @@
-// Tests of the procedural looks: the catalogue, layouts, seeding, and the features that make each look itself.
-#include "appearance/looks/ProceduralTextures.hpp"
+// Tests of the procedural looks: the catalogue, layouts, seeding, the features that make each look itself,
+// and the authored materials that name them.
+#include "appearance/looks/ProceduralLooks.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/data/Resources.hpp"
+#include "support/SharedLooks.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace accretion {
 namespace {
+
+using platform::Color;
+using platform::Log;
+using platform::LogLevel;
+using platform::LogRecorder;
+using platform::Material;
+using platform::MaterialKind;
+using platform::MaterialPtr;
+using platform::Resources;
+using platform::ResourceSettings;
+using platform::Texture;
+using platform::TexturePtr;
+using platform::TextureWrap;
 
 bool startsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
@@ -53,24 +71,24 @@ double lineDifference(const Texture& texture, bool columns, int a, int b) {
 }
 
 // Every look made once for the suite (seed 1), for the tests that only read pixels.
-class ProceduralTexturesTest : public ::testing::Test {
+class ProceduralLooksTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    s_textures = new ProceduralTextures(1);
-    s_textures->generateAll();
+    s_looks = new ProceduralLooks(1);
+    s_looks->generateAll();
   }
   static void TearDownTestSuite() {
-    delete s_textures;
-    s_textures = nullptr;
+    delete s_looks;
+    s_looks = nullptr;
   }
-  static const Texture& look(std::string_view name) { return *s_textures->get(name); }
+  static const Texture& look(std::string_view name) { return *s_looks->look(name); }
 
-  static ProceduralTextures* s_textures;
+  static ProceduralLooks* s_looks;
 };
 
-ProceduralTextures* ProceduralTexturesTest::s_textures = nullptr;
+ProceduralLooks* ProceduralLooksTest::s_looks = nullptr;
 
-TEST_F(ProceduralTexturesTest, CatalogueHasEveryLookTheGameNames) {
+TEST_F(ProceduralLooksTest, CatalogueHasEveryLookTheGameNames) {
   const std::vector<std::string_view> expected = {
       "rock/grey",     "rock/cratered",  "rock/dark",      "ice",           "lava",           "temperate",
       "desert",        "gas/tan",        "gas/amber",      "gas/teal",      "gas/violet",     "star/brown",
@@ -81,21 +99,21 @@ TEST_F(ProceduralTexturesTest, CatalogueHasEveryLookTheGameNames) {
       "moon/iapetus",  "clouds",         "ring/saturn",    "ring/dusty",    "ring/ice",       "icon/planet",
       "icon/star",     "icon/blackhole", "ui/white",       "ui/rounded",    "ui/circle",      "ui/glow",
       "ui/arrowHead",  "ui/arrowBody"};
-  EXPECT_EQ(ProceduralTextures::lookNames(), expected);
+  EXPECT_EQ(ProceduralLooks::lookNames(), expected);
 }
 
-TEST_F(ProceduralTexturesTest, LooksAreMadeOnceAndUnknownNamesGiveNothing) {
-  ProceduralTextures textures;
-  const TexturePtr first = textures.get("moon/io");
+TEST_F(ProceduralLooksTest, LooksAreMadeOnceAndUnknownNamesGiveNothing) {
+  ProceduralLooks looks;
+  const TexturePtr first = looks.look("moon/io");
   ASSERT_TRUE(first);
-  EXPECT_EQ(textures.get("moon/io"), first);
-  EXPECT_EQ(textures.get(std::string("moon/") + "io"), first);
+  EXPECT_EQ(looks.look("moon/io"), first);
+  EXPECT_EQ(looks.look(std::string("moon/") + "io"), first);
   for (std::string_view unknown : {"", "moon", "moon/io/", "Moon/Io", "procedural:moon/io", "gas/green"}) {
-    EXPECT_EQ(textures.get(unknown), nullptr) << unknown;
+    EXPECT_EQ(looks.look(unknown), nullptr) << unknown;
   }
 }
 
-TEST_F(ProceduralTexturesTest, EveryLookHasTheSizeAndWrapOfItsLayout) {
+TEST_F(ProceduralLooksTest, EveryLookHasTheSizeAndWrapOfItsLayout) {
   struct Layout {
     int width, height;
     TextureWrap wrap;
@@ -108,8 +126,8 @@ TEST_F(ProceduralTexturesTest, EveryLookHasTheSizeAndWrapOfItsLayout) {
     if (look == "ui/arrowBody") return {32, 16, TextureWrap::Clamp};
     return {64, 64, TextureWrap::Clamp};
   };
-  for (std::string_view look : ProceduralTextures::lookNames()) {
-    const TexturePtr texture = s_textures->get(look);
+  for (std::string_view look : ProceduralLooks::lookNames()) {
+    const TexturePtr texture = s_looks->look(look);
     ASSERT_TRUE(texture) << look;
     const Layout layout = layoutOf(look);
     EXPECT_EQ(texture->name, look);
@@ -121,28 +139,28 @@ TEST_F(ProceduralTexturesTest, EveryLookHasTheSizeAndWrapOfItsLayout) {
   }
 }
 
-TEST_F(ProceduralTexturesTest, SameSeedSamePixelsOtherSeedOtherNoise) {
-  ProceduralTextures same(1), other(2);
-  for (std::string_view look : ProceduralTextures::lookNames()) {
-    const TexturePtr mine = s_textures->get(look), twin = same.get(look);
+TEST_F(ProceduralLooksTest, SameSeedSamePixelsOtherSeedOtherNoise) {
+  ProceduralLooks same(1), other(2);
+  for (std::string_view look : ProceduralLooks::lookNames()) {
+    const TexturePtr mine = s_looks->look(look), twin = same.look(look);
     EXPECT_NE(mine, twin) << look;  // separate caches
     EXPECT_EQ(mine->pixels, twin->pixels) << look;
   }
   // Noise follows the seed; drawn shapes do not (one look of each recipe).
   for (std::string_view look : {"rock/grey", "ice", "lava", "temperate", "gas/teal", "star/red", "blackhole",
                                 "planet/earth", "planet/jupiter", "moon/io", "moon/europa", "clouds", "ring/saturn"}) {
-    EXPECT_NE(s_textures->get(look)->pixels, other.get(look)->pixels) << look;
+    EXPECT_NE(s_looks->look(look)->pixels, other.look(look)->pixels) << look;
   }
   for (std::string_view look : {"icon/star", "ui/rounded", "ui/glow"}) {
-    EXPECT_EQ(s_textures->get(look)->pixels, other.get(look)->pixels) << look;
+    EXPECT_EQ(s_looks->look(look)->pixels, other.look(look)->pixels) << look;
   }
 }
 
-TEST_F(ProceduralTexturesTest, SurfaceMapsJoinAcrossTheDateLineAndRingsAroundTheRing) {
-  for (std::string_view look : ProceduralTextures::lookNames()) {
+TEST_F(ProceduralLooksTest, SurfaceMapsJoinAcrossTheDateLineAndRingsAroundTheRing) {
+  for (std::string_view look : ProceduralLooks::lookNames()) {
     const bool surface = isSurface(look);
     if (!surface && !startsWith(look, "ring/")) continue;
-    const Texture& texture = ProceduralTexturesTest::look(look);
+    const Texture& texture = ProceduralLooksTest::look(look);
     // The seam (last line against the first) must look like any neighbouring pair.
     const int lines = surface ? texture.width : texture.height;
     double typical = 0.0;
@@ -152,10 +170,10 @@ TEST_F(ProceduralTexturesTest, SurfaceMapsJoinAcrossTheDateLineAndRingsAroundThe
   }
 }
 
-TEST_F(ProceduralTexturesTest, StarsLookHotterAlongTheSequence) {
+TEST_F(ProceduralLooksTest, StarsLookHotterAlongTheSequence) {
   const std::vector<std::string_view> sequence = {"star/brown", "star/red", "star/yellow", "star/blue"};
   std::vector<Color> means;
-  for (std::string_view look : sequence) means.push_back(meanColor(*s_textures->get(look)));
+  for (std::string_view look : sequence) means.push_back(meanColor(*s_looks->look(look)));
   for (size_t i = 1; i < means.size(); ++i) {
     // Cooler stars are redder: green and blue catch up with red as they heat up.
     EXPECT_GT(means[i].g / means[i].r, means[i - 1].g / means[i - 1].r + 0.1f) << sequence[i];
@@ -168,7 +186,7 @@ TEST_F(ProceduralTexturesTest, StarsLookHotterAlongTheSequence) {
   EXPECT_GT(means[3].b, means[3].r);
 }
 
-TEST_F(ProceduralTexturesTest, PalettesOfSimilarLooksStayApart) {
+TEST_F(ProceduralLooksTest, PalettesOfSimilarLooksStayApart) {
   const std::vector<std::vector<std::string_view>> families = {
       {"gas/tan", "gas/amber", "gas/teal", "gas/violet"},
       {"rock/grey", "rock/cratered", "rock/dark", "ice", "lava", "temperate", "desert"},
@@ -178,14 +196,14 @@ TEST_F(ProceduralTexturesTest, PalettesOfSimilarLooksStayApart) {
   for (const auto& family : families) {
     for (size_t i = 0; i < family.size(); ++i) {
       for (size_t j = i + 1; j < family.size(); ++j) {
-        const Color a = meanColor(*s_textures->get(family[i])), b = meanColor(*s_textures->get(family[j]));
+        const Color a = meanColor(*s_looks->look(family[i])), b = meanColor(*s_looks->look(family[j]));
         EXPECT_GT(glm::distance(glm::vec3(a), glm::vec3(b)), 0.08f) << family[i] << " vs " << family[j];
       }
     }
   }
 }
 
-TEST_F(ProceduralTexturesTest, LandmarksSitWhereTheyShould) {
+TEST_F(ProceduralLooksTest, LandmarksSitWhereTheyShould) {
   struct Landmark {
     std::string_view look;
     std::string_view what;
@@ -202,19 +220,19 @@ TEST_F(ProceduralTexturesTest, LandmarksSitWhereTheyShould) {
       {"planet/ceres", "Occator's spot is brighter than its surroundings", 20, 240, 20, 200},
   };
   for (const Landmark& mark : landmarks) {
-    const Texture& texture = *s_textures->get(mark.look);
+    const Texture& texture = *s_looks->look(mark.look);
     EXPECT_GT(luminance(patch(texture, mark.brightLat, mark.brightLon)),
               luminance(patch(texture, mark.darkLat, mark.darkLon)) + 0.15f)
         << mark.look << ": " << mark.what;
   }
 
-  const Texture& jupiter = *s_textures->get("planet/jupiter");
+  const Texture& jupiter = *s_looks->look("planet/jupiter");
   const Color spot = patch(jupiter, -22, 200), besideSpot = patch(jupiter, -22, 80);
   EXPECT_GT(spot.r - spot.b, besideSpot.r - besideSpot.b + 0.1f) << "the Great Red Spot is redder";
 }
 
-TEST_F(ProceduralTexturesTest, SaturnsRingHasTheCassiniDivision) {
-  const Texture& ring = *s_textures->get("ring/saturn");
+TEST_F(ProceduralLooksTest, SaturnsRingHasTheCassiniDivision) {
+  const Texture& ring = *s_looks->look("ring/saturn");
   auto alphaAt = [&](float u) {
     float sum = 0.0f;
     for (int y = 0; y < ring.height; ++y) sum += ring.pixel(static_cast<int>(u * ring.width), y).a;
@@ -229,8 +247,8 @@ TEST_F(ProceduralTexturesTest, SaturnsRingHasTheCassiniDivision) {
   EXPECT_LT(alphaAt(0.999f), 0.05f);
 }
 
-TEST_F(ProceduralTexturesTest, CloudsAreWhiteWithPatchyCover) {
-  const Texture& clouds = *s_textures->get("clouds");
+TEST_F(ProceduralLooksTest, CloudsAreWhiteWithPatchyCover) {
+  const Texture& clouds = *s_looks->look("clouds");
   int clear = 0, thick = 0;
   for (int y = 0; y < clouds.height; ++y) {
     for (int x = 0; x < clouds.width; ++x) {
@@ -245,8 +263,8 @@ TEST_F(ProceduralTexturesTest, CloudsAreWhiteWithPatchyCover) {
   EXPECT_GT(thick, total / 20);
 }
 
-TEST_F(ProceduralTexturesTest, BlackHoleIsNearlyBlack) {
-  const Texture& hole = *s_textures->get("blackhole");
+TEST_F(ProceduralLooksTest, BlackHoleIsNearlyBlack) {
+  const Texture& hole = *s_looks->look("blackhole");
   EXPECT_LT(luminance(meanColor(hole)), 0.05f);
   float brightest = 0.0f;
   for (int y = 0; y < hole.height; ++y) {
@@ -256,7 +274,7 @@ TEST_F(ProceduralTexturesTest, BlackHoleIsNearlyBlack) {
   EXPECT_LT(brightest, 0.3f);
 }
 
-TEST_F(ProceduralTexturesTest, SpritesHaveTheirShapes) {
+TEST_F(ProceduralLooksTest, SpritesHaveTheirShapes) {
   struct Probe {
     std::string_view look;
     int x, y;
@@ -275,23 +293,23 @@ TEST_F(ProceduralTexturesTest, SpritesHaveTheirShapes) {
       {"icon/blackhole", 32, 32, 1.0f, 1.0f}, {"icon/blackhole", 0, 0, 0.0f, 0.0f},
   };
   for (const Probe& probe : probes) {
-    const Color c = s_textures->get(probe.look)->pixel(probe.x, probe.y);
+    const Color c = s_looks->look(probe.look)->pixel(probe.x, probe.y);
     EXPECT_GE(c.a, probe.minAlpha) << probe.look << " at " << probe.x << "," << probe.y;
     EXPECT_LE(c.a, probe.maxAlpha) << probe.look << " at " << probe.x << "," << probe.y;
   }
   // Tintable: the white sprites are white wherever they show, except the black hole's core.
-  EXPECT_EQ(glm::vec3(s_textures->get("ui/rounded")->pixel(32, 32)), glm::vec3(1.0f));
-  EXPECT_EQ(glm::vec3(s_textures->get("icon/blackhole")->pixel(32, 32)), glm::vec3(0.0f));
-  EXPECT_GT(s_textures->get("icon/planet")->pixel(32, 4).r, s_textures->get("icon/planet")->pixel(32, 32).r)
+  EXPECT_EQ(glm::vec3(s_looks->look("ui/rounded")->pixel(32, 32)), glm::vec3(1.0f));
+  EXPECT_EQ(glm::vec3(s_looks->look("icon/blackhole")->pixel(32, 32)), glm::vec3(0.0f));
+  EXPECT_GT(s_looks->look("icon/planet")->pixel(32, 4).r, s_looks->look("icon/planet")->pixel(32, 32).r)
       << "the rim is brighter than the fill";
 }
 
-TEST_F(ProceduralTexturesTest, IconsAreCachedPerColourAndTakeItsHue) {
-  ProceduralTextures textures;
-  const TexturePtr blue = textures.iconTexture({0.2f, 0.4f, 1.0f, 1.0f});
-  EXPECT_EQ(textures.iconTexture({0.2f, 0.4f, 1.0f, 1.0f}), blue);
-  EXPECT_EQ(textures.iconTexture({0.2001f, 0.4f, 1.0f, 1.0f}), blue) << "the same colour to 8 bits";
-  const TexturePtr orange = textures.iconTexture({1.0f, 0.5f, 0.1f, 1.0f});
+TEST_F(ProceduralLooksTest, IconsAreCachedPerColourAndTakeItsHue) {
+  ProceduralLooks looks;
+  const TexturePtr blue = looks.tintedIcon({0.2f, 0.4f, 1.0f, 1.0f});
+  EXPECT_EQ(looks.tintedIcon({0.2f, 0.4f, 1.0f, 1.0f}), blue);
+  EXPECT_EQ(looks.tintedIcon({0.2001f, 0.4f, 1.0f, 1.0f}), blue) << "the same colour to 8 bits";
+  const TexturePtr orange = looks.tintedIcon({1.0f, 0.5f, 0.1f, 1.0f});
   EXPECT_NE(orange, blue);
   EXPECT_EQ(blue->name, "icon/#3366FFFF");
 
@@ -301,9 +319,60 @@ TEST_F(ProceduralTexturesTest, IconsAreCachedPerColourAndTakeItsHue) {
   EXPECT_EQ(blue->pixel(0, 0).a, 0.0f);
   EXPECT_GT(orange->pixel(32, 32).r, orange->pixel(32, 32).b + 0.4f);
 
-  const TexturePtr faint = textures.iconTexture({1.0f, 1.0f, 1.0f, 0.5f});
+  const TexturePtr faint = looks.tintedIcon({1.0f, 1.0f, 1.0f, 0.5f});
   EXPECT_NEAR(faint->pixel(32, 32).a, 0.5f, 0.01f);
 }
 
+// ---------------------------------------------------------------- the authored assets
+
+TEST(AuthoredMaterialsTest, EveryAssetLoadsWithProceduralMapsAlone) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::path(ACCRETION_SOURCE_DIR) / "assets";
+  Log log;
+  auto recorder = std::make_shared<LogRecorder>();
+  log.addSink(recorder);
+  ResourceSettings settings;
+  settings.stellariumFolder = "/nonexistent/stellarium/textures";
+  Resources resources(log, root.string(), testing_support::sharedLooks(), settings);
+
+  size_t loaded = 0;
+  for (const char* folder : {"SolarSystem/Materials", "Materials"}) {
+    for (const auto& entry : fs::directory_iterator(root / folder)) {
+      if (entry.path().extension() != ".json") continue;
+      const std::string path = std::string(folder) + "/" + entry.path().stem().string();
+      const MaterialPtr material = resources.loadMaterial(path);
+      ASSERT_TRUE(material) << path << ": " << (recorder->entries().empty() ? "" : recorder->entries().back().text);
+      if (material->kind() != MaterialKind::GridLine && material->kind() != MaterialKind::ImageEffect &&
+          path != "Materials/Standard" && path != "Materials/Atmosphere" && path != "Materials/Unlit") {
+        EXPECT_TRUE(material->texture(Material::kMainTex)) << path;
+      }
+      ++loaded;
+    }
+  }
+  EXPECT_GT(loaded, 0u);
+  EXPECT_EQ(recorder->count(LogLevel::Error, ""), 0u);
+
+  const std::vector<std::pair<std::string, std::string>> bodies = {
+      {"Mercury", "planet/mercury"},   {"Venus", "planet/venus"},      {"Earth", "planet/earth"},
+      {"Mars", "planet/mars"},         {"Jupiter", "planet/jupiter"},  {"Saturn", "planet/saturn"},
+      {"Uranus", "planet/uranus"},     {"Neptune", "planet/neptune"},  {"Ceres", "planet/ceres"},
+      {"Pluto", "planet/pluto"},       {"Moon", "moon/moon"},          {"Io", "moon/io"},
+      {"Europa", "moon/europa"},       {"Ganymede", "moon/ganymede"},  {"Callisto", "moon/callisto"},
+      {"Enceladus", "moon/enceladus"}, {"Tethys", "moon/tethys"},      {"Dione", "moon/dione"},
+      {"Rhea", "moon/rhea"},           {"Titan", "moon/titan"},        {"Iapetus", "moon/iapetus"},
+      {"EarthClouds", "clouds"},       {"SaturnRings", "ring/saturn"},
+  };
+  for (const auto& [body, look] : bodies) {
+    const MaterialPtr material = resources.loadMaterial("SolarSystem/Materials/" + body);
+    ASSERT_TRUE(material) << body;
+    EXPECT_EQ(material->texture(Material::kMainTex), testing_support::sharedLooks()->look(look)) << body;
+  }
+  const MaterialPtr refraction = resources.loadMaterial("Materials/Refraction");
+  ASSERT_TRUE(refraction);
+  EXPECT_EQ(refraction->kind(), MaterialKind::ImageEffect);
+  EXPECT_EQ(refraction->passCount(), 2);
+  EXPECT_GT(refraction->getFloat("_Strength"), 0.0f);
+}
+
 }  // namespace
-}  // namespace platform
+}  // namespace accretion

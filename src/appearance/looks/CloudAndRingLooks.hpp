@@ -1,0 +1,14 @@
+// The layers around a body: a shell of clouds over a surface map, and rings
+// (Saturn's with its divisions, a dusty one and an icy one) for meshes::ring.
+#pragma once
+
+#include "appearance/looks/LookKit.hpp"
+
+namespace accretion::looks {
+
+TexturePtr cloudLayer(Look& look);
+TexturePtr saturnRing(Look& look);
+TexturePtr dustyRing(Look& look);
+TexturePtr iceRing(Look& look);
+
+}  // namespace accretion::looks
