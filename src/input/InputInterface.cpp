@@ -12,6 +12,7 @@
 #include "platform/Application.hpp"
 #include "platform/core/Describe.hpp"
 #include "platform/math/FloatText.hpp"
+#include "platform/ui/EventSystem.hpp"
 #include "simulation/GravityForce.hpp"
 #include "simulation/GravityManager.hpp"
 #include "simulation/UndoManager.hpp"
@@ -88,7 +89,9 @@ void InputInterface::onDestroy() {
 void InputInterface::onUpdate() {
   const platform::Input& input = app().input();
   if (input.getKeyDown(platform::Key::Escape)) app().quit();
-  const float wheel = input.getAxis("Mouse ScrollWheel");
+  float wheel = input.getAxis("Mouse ScrollWheel");
+  // A turn over a strip, the list or the zoom slider is theirs; the world gets the rest.
+  if (wheel != 0.0f && wheelTakenByInterface()) wheel = 0.0f;
   if (viewState == ViewMode::View) {
     if (ViewCamera* orbit = viewCamera.get()) {
       if (wheel > 0.0f) {
@@ -112,6 +115,13 @@ void InputInterface::onUpdate() {
 platform::Transform* InputInterface::FollowedObject() const { return followedObject.get(); }
 
 platform::Vec3 InputInterface::pointerPosition() const { return app().input().mousePosition(); }
+
+bool InputInterface::wheelTakenByInterface() {
+  if (!m_events) m_events = scene().findObjectOfType<platform::EventSystem>();
+  platform::EventSystem* events = m_events.get();
+  const Vec3 pointer = pointerPosition();
+  return events && events->takesWheel({pointer.x, pointer.y});
+}
 
 // ---- Commands ----
 

@@ -21,6 +21,10 @@
 
 #include <string>
 
+namespace platform {
+class EventSystem;
+}
+
 namespace accretion {
 
 class AnimatedPanelsManager;
@@ -154,7 +158,10 @@ class InputInterface final : public SceneSingleton<InputInterface> {
   void updateSliderFromZoom();
   void updateSliderFromOrbit();
   platform::Vec3 pointerPosition() const;
+  bool wheelTakenByInterface();
   void selectNeighbour(bool forward);
+
+  platform::Ref<platform::EventSystem> m_events;
 };
 
 }  // namespace accretion

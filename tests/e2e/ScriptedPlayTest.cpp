@@ -318,6 +318,23 @@ TEST(ScriptedCameraTest, TheWheelAndTheSliderZoomTheWorldOrTheOrbit) {
   EXPECT_FLOAT_EQ(zoomOf(viewOut), 250.0f) << "the wheel leaves the world camera alone in the view";
 }
 
+TEST(ScriptedCameraTest, TheWheelOverAControlThatScrollsIsThatControlsAlone) {
+  const Play run = play("wheel_over_controls");
+  ASSERT_EQ(run.result.status, 0) << run.result.output;
+  auto slider = [](const json& dump) { return component(object(dump, "zoomSlider"), "Slider")["value"].get<float>(); };
+  auto orbit = [](const json& dump) {
+    return component(object(dump, "viewCamera"), "ViewCamera")["currentDistance"].get<float>();
+  };
+  const json world = run.dump("world");
+  EXPECT_FLOAT_EQ(zoomOf(world), 80.0f) << "over the world the wheel zooms as ever";
+  EXPECT_FLOAT_EQ(zoomOf(run.dump("list")), 80.0f) << "over the list of bodies";
+  EXPECT_FLOAT_EQ(zoomOf(run.dump("strip")), 80.0f) << "over the solar-system strip";
+  const json slid = run.dump("slider");
+  EXPECT_NEAR(slider(slid), slider(world) - 0.05f, 1e-6f) << "one notch: a twentieth of the slider";
+  EXPECT_FLOAT_EQ(zoomOf(slid), slider(slid) * 500.0f) << "the zoom follows the slider, once";
+  EXPECT_FLOAT_EQ(orbit(run.dump("view_list")), orbit(run.dump("view"))) << "the orbit distance stays too";
+}
+
 TEST(ScriptedCameraTest, NextAndPreviousWrapAndDeletionEndsTheFollowing) {
   const Play run = play("select_and_delete");
   ASSERT_EQ(run.result.status, 0) << run.result.output;

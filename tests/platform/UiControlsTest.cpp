@@ -215,7 +215,7 @@ TEST(UiControlsTest, PressingTheTrackJumpsAndDraggingTheHandleKeepsTheGrabPoint)
   for (const Case& c : cases) {
     TestApp test;
     auto& canvas = ui_test::pixelCanvas(test.scene());
-    ui_test::eventSystem(test.scene());
+    platform::EventSystem& events = ui_test::eventSystem(test.scene());
     auto& track = box(test.scene(), "Slider", &canvas.transform(), {100, 100}, {200, 200});
     track.gameObject().addComponent<Image>();
     auto& slider = track.gameObject().addComponent<Slider>();
@@ -243,9 +243,19 @@ TEST(UiControlsTest, PressingTheTrackJumpsAndDraggingTheHandleKeepsTheGrabPoint)
     pointer.drag(grab, to, 4);
     EXPECT_FLOAT_EQ(handle.screenRect().center()[axis], 250) << "the handle followed the grab point";
 
+    // A notch up moves the handle up or right by a twentieth of the track, whichever way the value runs.
+    platform::Input& input = test.app().input();
+    input.setPointer({150, 150});
+    input.addWheel(platform::Input::kWheelAxisPerNotch);
+    test.frame();
+    EXPECT_FLOAT_EQ(handle.screenRect().center()[axis], 260);
+    EXPECT_TRUE(events.takesWheel({150, 150})) << "the slider keeps the turn";
+
     slider.interactable = false;
     pointer.click({290, 290});
-    EXPECT_FLOAT_EQ(handle.screenRect().center()[axis], 250);
+    input.addWheel(platform::Input::kWheelAxisPerNotch);
+    test.frame();
+    EXPECT_FLOAT_EQ(handle.screenRect().center()[axis], 260);
   }
 }
 

@@ -182,6 +182,8 @@ void EventSystem::release(int button, Vec2 pointer) {
   forget(state);
 }
 
+bool EventSystem::takesWheel(Vec2 screenPoint) { return findUp<ScrollHandler>(raycast(screenPoint)) != nullptr; }
+
 void EventSystem::scroll(const Input& input, Vec2 pointer) {
   const float wheel = input.getAxis("Mouse ScrollWheel");
   if (wheel == 0.0f) return;

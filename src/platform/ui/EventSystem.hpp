@@ -38,7 +38,8 @@
 // Touch: the first finger arrives as pointer button 0 (Input.hpp). A press
 // during which a second finger touches (a pinch) never becomes a drag or a
 // click; a drag already begun goes on.
-// Wheel: sent to the scroll handler above the object under the pointer.
+// Wheel: sent to the scroll handler above the object under the pointer; the
+// world behind the interface asks takesWheel so that one turn does not act twice.
 // Input mode: pressing an arrow key or Tab enters navigation mode; a pointer
 // press or pointer motion returns to pointer mode (the default).
 // Disabling the EventSystem ends its drags (onEndDrag) and forgets its presses.
@@ -75,6 +76,9 @@ class EventSystem final : public Component {
   // Selects `object` (empty: nothing); its Selectable, if any, shows Selected.
   void setSelected(Ref<SceneObject> object);
   bool isNavigationMode() const { return m_navigationMode; }
+  // Whether a wheel turn at `screenPoint` goes to a control of the interface
+  // (a scroll handler above what lies under the point).
+  bool takesWheel(Vec2 screenPoint);
   // Whether the press of pointer button `button` has turned into a drag.
   bool isDragging(int button) const;
 

@@ -64,6 +64,15 @@ void Slider::setWholeNumbers(bool whole) {
   set(m_value, true);
 }
 
+void Slider::onScroll(const PointerEventData& data) {
+  if (!isInteractable() || !(data.scrollDelta != 0.0f)) return;
+  const float range = std::fabs(m_maxValue - m_minValue);
+  const float step = m_wholeNumbers ? std::max(1.0f, std::round(range / 20.0f)) : range / 20.0f;
+  // Up and right are where the value grows unless the slider runs the other way.
+  const float sense = reversed(m_direction) ? -1.0f : 1.0f;
+  setValue(m_value + sense * step * data.scrollDelta);
+}
+
 float Slider::normalizedValue() const {
   if (m_maxValue == m_minValue) return 0.0f;
   return std::clamp((m_value - m_minValue) / (m_maxValue - m_minValue), 0.0f, 1.0f);

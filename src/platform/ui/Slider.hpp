@@ -25,7 +25,7 @@ class RectTransform;
 
 enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
-class Slider final : public Selectable, public PointerDownHandler, public DragHandler {
+class Slider final : public Selectable, public PointerDownHandler, public DragHandler, public ScrollHandler {
   ACCRETION_COMPONENT(Slider)
 
  public:
@@ -56,6 +56,9 @@ class Slider final : public Selectable, public PointerDownHandler, public DragHa
   void onBeginDrag(const PointerEventData& data) override;
   void onDrag(const PointerEventData& data) override;
   void onEndDrag(const PointerEventData& data) override;
+  // Each notch up moves the handle a twentieth of the range (at least one
+  // whole number) up, or right on a horizontal slider; a notch down the other way.
+  void onScroll(const PointerEventData& data) override;
   void describe(nlohmann::json& out) const override;
 
  protected:
