@@ -1,23 +1,13 @@
-// Benchmarks of the gravity simulation: the mutual-gravity kernel alone, one
-// whole physics step of the real main scene with 250 bodies, and headless
-// frames of the main scene at the highest fast-forward.
-#include "appearance/looks/ProceduralLooks.hpp"
-#include "foundation/DataBuilder.hpp"
-#include "platform/Application.hpp"
+// Benchmarks of the gravity simulation: the mutual-gravity kernel alone and
+// whole physics steps of the real main scene with 250 bodies.
+#include "MainSceneBench.hpp"
 #include "platform/physics/Physics.hpp"
-#include "platform/core/Scene.hpp"
-#include "platform/headless/HeadlessBackend.hpp"
-#include "scenes/BuildList.hpp"
-#include "scenes/SceneAssets.hpp"
 #include "simulation/GravityForce.hpp"
 #include "simulation/GravityKernel.hpp"
 #include "simulation/GravityManager.hpp"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <memory>
 #include <random>
 #include <vector>
 
@@ -64,67 +54,7 @@ BENCHMARK(BM_GravityKernel)->Arg(250)->Arg(1000)->Arg(4000);
 
 // ---- The real main scene ----
 
-class MainScene {
- public:
-  MainScene() : m_backend({1280, 720}, 1.0 / 60.0, false) {
-    // One look library for every run of the benchmark process, as in the game.
-    static const auto looks = std::make_shared<accretion::ProceduralLooks>();
-    m_app = std::make_unique<platform::Application>(m_backend, std::vector<platform::SceneEntry>{}, looks);
-    m_app->random().seed(7);
-    accretion::DataBuilder::Seed(7);
-    static std::shared_ptr<const accretion::SceneAssets> assets;
-    if (!assets) {
-      platform::DataErrors errors;
-      assets = accretion::loadSceneAssets(*m_app, *looks, errors);
-      if (!assets) {
-        std::fprintf(stderr, "GravityBench: the scene data does not load:\n%s\n", errors.joined().c_str());
-        std::abort();
-      }
-    }
-    m_app->setBuildList(accretion::gameBuildList(assets));
-    m_app->loadScene(1);
-    m_app->runFrame();  // the start-up system appears
-  }
-
-  platform::Application& app() { return *m_app; }
-  platform::Scene& scene() { return *m_app->scene(); }
-  GravityManager& registry() { return *scene().findObjectOfType<GravityManager>(); }
-
-  // Replaces the start-up system by `count` bodies of masses 50..300 on a grid
-  // with `spacing` between neighbours, none touching, all at rest.
-  void spread(int count, float spacing) {
-    registry().ClearAll();
-    m_app->runFrame();
-    registry().maxObjects = count;
-    std::mt19937 random(5);
-    std::uniform_real_distribution<float> mass(50.0f, 300.0f);
-    const int side = 16;
-    m_homes.clear();
-    for (int i = 0; i < count; ++i) {
-      const Vec3 home{spacing * static_cast<float>(i % side - side / 2), 0.0f,
-                      spacing * static_cast<float>(i / side - side / 2)};
-      registry().CreateObject(home, Vec3{0.0f}, mass(random));
-      m_homes.push_back(home);
-    }
-    scene().runStarts();
-  }
-
-  // Puts every body back at its place, at rest, so that long runs neither drift nor merge.
-  void reset() {
-    const auto& bodies = registry().objects;
-    for (size_t i = 0; i < bodies.size() && i < m_homes.size(); ++i) {
-      if (GravityForce* body = bodies[i].get()) {
-        body->transform().setPosition(m_homes[i]);
-        body->myRigidbody->setVelocity(Vec3{0.0f});
-      }
-    }
-  }
-
- private:
-  platform::HeadlessBackend m_backend;
-  std::unique_ptr<platform::Application> m_app;
-  std::vector<Vec3> m_homes;
-};
+using bench::MainScene;
 
 constexpr int kBodies = 250;
 constexpr int kResetEvery = 2000;
@@ -164,28 +94,5 @@ void BM_WholeStep250AfterADeletion(benchmark::State& state) {
   timeSteps(state, game);
 }
 BENCHMARK(BM_WholeStep250AfterADeletion)->Unit(benchmark::kMicrosecond);
-
-// Whole headless frames of the main scene at time scale 12 (20 physics steps
-// of 0.01 s per frame of 1/60 s), with every per-frame update of the scene.
-void BM_MainSceneAtTimeScale12(benchmark::State& state) {
-  MainScene game;
-  game.spread(kBodies, 500.0f);
-  game.app().time().setTimeScale(12.0f);
-  const double before = game.app().time().time();
-  int sinceReset = 0;
-  for (auto _ : state) {
-    game.app().runFrame();
-    if (++sinceReset == kResetEvery / 20) {
-      state.PauseTiming();
-      game.reset();
-      sinceReset = 0;
-      state.ResumeTiming();
-    }
-  }
-  const double simulated = game.app().time().time() - before;
-  state.counters["bodies"] = static_cast<double>(game.registry().objects.size());
-  state.counters["game s/s"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
-}
-BENCHMARK(BM_MainSceneAtTimeScale12)->Unit(benchmark::kMillisecond);
 
 }  // namespace
