@@ -196,6 +196,30 @@ TEST(UiLayoutTest, TheCanvasLaysOutOnlyWhenSomethingItReadsChanged) {
   scene.layOut();
   expectRect(a.screenRect(), {0, 80, 40, 20});
 
+  // Something outside the interface moving is not a layout input either...
+  auto& body = scene.test.scene().createObject("body");
+  scene.layOut();
+  a.setAnchoredPosition({123, 45});
+  body.transform().setPosition({5, 0, 0});
+  scene.layOut();
+  EXPECT_EQ(a.anchoredPosition(), Vec2(123, 45));
+  // ...but a change of the tree is: a sibling added, deactivated, reordered.
+  auto& b = scene.child("B", {10, 20});
+  scene.layOut();
+  expectRect(a.screenRect(), {0, 80, 40, 20});
+  expectRect(b.screenRect(), {40, 80, 10, 20});
+  const auto relaidAfter = [&](auto&& change) {
+    a.setAnchoredPosition({123, 45});
+    scene.layOut();
+    change();
+    scene.layOut();
+    return a.screenRect();
+  };
+  expectRect(relaidAfter([&] { b.transform().setAsFirstSibling(); }), {10, 80, 40, 20});
+  expectRect(relaidAfter([&] { b.gameObject().setActive(false); }), {0, 80, 40, 20});
+  b.gameObject().setActive(true);
+  expectRect(relaidAfter([&] { scene.test.scene().destroy(b.gameObject()); }), {0, 80, 40, 20});
+
   // A new screen size is a new layout too.
   scene.holder.setAnchors({0, 0}, {1, 0});
   scene.holder.setSizeDelta({0, 100});

@@ -307,6 +307,23 @@ TEST_F(BodyDynamicsTest, ThePullingCountFollowsEveryWayABodyStartsOrStopsPulling
   EXPECT_EQ(GravityForce::pullingCount(), pullingInScene());
 }
 
+// Whole frames of the main scene with 250 bodies on a wide grid (nothing
+// touches), every per-frame update included, at normal speed and fast-forward.
+TEST_F(BodyDynamicsTest, AFrameOf250BodiesAllocatesNothingOnceSettled) {
+  registry().ChangeMaxObjects(250);
+  for (int i = 0; i < 250; ++i) {
+    body(50.0f + static_cast<float>(i % 5) * 50.0f, {500.0f * static_cast<float>(i % 16 - 8), 0.0f, 500.0f * static_cast<float>(i / 16 - 8)});
+  }
+  for (const float timeScale : {1.0f, 12.0f}) {
+    game.app().time().setTimeScale(timeScale);
+    game.frames(5);
+    testing_support::AllocationCounter counter;
+    game.frames(3);
+    EXPECT_EQ(counter.stop(), 0) << "at time scale " << timeScale;
+  }
+  EXPECT_EQ(registry().objects.size(), 250u);
+}
+
 // The kernel on its own, at counts around its block width, against the formula.
 TEST(GravityKernelTest, MutualAccelerationsMatchThePairFormulaAtEveryBlockBoundary) {
   for (size_t count : {size_t{1}, size_t{2}, size_t{7}, size_t{8}, size_t{9}, size_t{16}, size_t{17}, size_t{33}}) {

@@ -20,6 +20,7 @@ void Component::setEnabled(bool enabled) {
   if (m_enabled == enabled) return;
   m_enabled = enabled;
   Transform::markChanged();  // colliders take part only while enabled
+  Transform::markStructureChanged();
   if (!m_created || m_destroying || !m_owner->activeInHierarchy()) return;
   if (enabled && !m_enableSent) {
     m_enableSent = true;

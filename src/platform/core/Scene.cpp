@@ -128,6 +128,7 @@ void Scene::destroy(SceneObject& object, float delaySeconds) {
 void Scene::destroy(Component& component) {
   if (component.m_destroying || dynamic_cast<Transform*>(&component)) return;
   component.m_destroying = true;
+  Transform::markStructureChanged();
   m_componentDestroyQueue.push_back(component.id());
 }
 
@@ -136,6 +137,7 @@ void Scene::markDestroying(SceneObject& object) {
   for (auto& component : object.m_components) component->m_destroying = true;
   for (Transform* child : object.m_transform->children()) markDestroying(child->gameObject());
   Transform::markChanged();
+  Transform::markStructureChanged();
 }
 
 SceneObject* Scene::findObject(std::string_view name) const {
@@ -277,6 +279,7 @@ void Scene::flushDestroyed(double gameTime) {
     }
   }
 
+  Transform::markStructureChanged();
   auto freed = [](const Component* c) { return c->m_freed; };
   std::erase_if(m_components, freed);
   std::erase_if(m_startQueue, freed);

@@ -34,6 +34,7 @@ void SceneObject::refreshActive(bool parentActive) {
   if (now == m_activeInHierarchy) return;
   m_activeInHierarchy = now;
   Transform::markChanged();
+  Transform::markStructureChanged();
   const size_t count = m_components.size();
   for (size_t i = 0; i < count && i < m_components.size(); ++i) {
     Component& component = *m_components[i];
@@ -67,6 +68,7 @@ std::string SceneObject::path() const {
 void SceneObject::attach(std::unique_ptr<Component> component) {
   Component& ref = *component;
   ref.m_owner = this;
+  Transform::markStructureChanged();
   m_components.push_back(std::move(component));
   m_scene->registerComponent(ref);
   ref.onAttach();

@@ -128,6 +128,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
   if (parent == m_parent || parent == this) return;
   if (parent && parent->isChildOf(*this)) return;  // would make a cycle
   ++s_hierarchyVersion;
+  markStructureChanged();
   const Vec3 worldPosition = position();
   const Quat worldRotation = rotation();
   const Vec3 worldScale = lossyScale();
@@ -190,6 +191,7 @@ void Transform::setSiblingIndex(int index) {
   const auto at = static_cast<size_t>(std::clamp(index, 0, static_cast<int>(list.size())));
   list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), this);
   markChanged();
+  markStructureChanged();
 }
 
 void Transform::setAsLastSibling() { setSiblingIndex(static_cast<int>(siblings().size())); }

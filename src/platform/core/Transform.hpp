@@ -85,6 +85,13 @@ class Transform final : public Component {
   static void markChanged() { ++s_changeVersion; }
   // Grows whenever any transform gets another parent.
   static uint64_t hierarchyVersion() { return s_hierarchyVersion; }
+  // Grows whenever an object or component is added, marked for destruction or
+  // freed, an object is activated or deactivated, a component enabled or
+  // disabled, or a transform re-parented or reordered; not when anything
+  // merely moves. Caches of an object tree (an interface's walk lists) are
+  // current while it stays.
+  static uint64_t structureVersion() { return s_structureVersion; }
+  static void markStructureChanged() { ++s_structureVersion; }
 
  private:
   friend class Physics;
@@ -109,6 +116,7 @@ class Transform final : public Component {
 
   static inline uint64_t s_changeVersion = 1;
   static inline uint64_t s_hierarchyVersion = 0;
+  static inline uint64_t s_structureVersion = 1;
 
   Vec3 m_localPosition{0.0f};
   Quat m_localRotation{1.0f, 0.0f, 0.0f, 0.0f};

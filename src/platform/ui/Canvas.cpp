@@ -15,6 +15,14 @@
 
 namespace platform {
 
+// What a walk carries down the tree.
+struct UiWalkState {
+  UiFrame frame;
+  float alpha = 1.0f;
+  bool clipped = false;
+  Rect clip;
+};
+
 namespace {
 
 Rect intersect(const Rect& a, const Rect& b) {
@@ -23,23 +31,68 @@ Rect intersect(const Rect& a, const Rect& b) {
   return {low.x, low.y, high.x - low.x, high.y - low.y};
 }
 
-// What a walk carries down the tree.
-struct WalkState {
-  UiFrame frame;
-  float alpha = 1.0f;
-  bool clipped = false;
-  Rect clip;
-};
+}  // namespace
 
-// Applies the object's groups and mask to `state`; false when the subtree is
+bool Canvas::refreshTree() const {
+  if (m_treeVersion == Transform::structureVersion()) return false;
+  m_treeVersion = Transform::structureVersion();
+  collectLayoutNodes(gameObject(), m_layoutNodes);
+  m_walkNodes.assign(m_layoutNodes.size(), WalkNode{});
+  m_walkParts.clear();
+  for (size_t i = 0; i < m_layoutNodes.size(); ++i) {
+    WalkNode& node = m_walkNodes[i];
+    const RectTransform* rect = m_layoutNodes[i].rect;
+    node.object = i == 0 ? &gameObject() : &rect->gameObject();
+    node.firstPart = static_cast<uint32_t>(m_walkParts.size());
+    for (const auto& component : node.object->components()) {
+      if (!component->isActiveAndEnabled()) continue;
+      const Component* c = component.get();
+      if (dynamic_cast<const CanvasGroup*>(c)) {
+        m_walkParts.push_back({c, PartKind::Group});
+      } else if (dynamic_cast<const RectMask*>(c)) {
+        m_walkParts.push_back({c, PartKind::Mask});
+      } else if (dynamic_cast<const Graphic*>(c)) {
+        m_walkParts.push_back({c, PartKind::Graphic});
+      }
+    }
+    node.partCount = static_cast<uint32_t>(m_walkParts.size()) - node.firstPart;
+    const int parent = m_layoutNodes[i].parent;
+    if (parent < 0) continue;
+    WalkNode& up = m_walkNodes[static_cast<size_t>(parent)];
+    const int self = static_cast<int>(i);
+    if (up.lastChild < 0) {
+      up.firstChild = self;
+    } else {
+      m_walkNodes[static_cast<size_t>(up.lastChild)].nextSibling = self;
+      node.previousSibling = up.lastChild;
+    }
+    up.lastChild = self;
+  }
+  return true;
+}
+
+// Children of `node` with their walk states; stops when `visit` returns true.
+template <class Visit>
+void Canvas::forEachChild(int node, bool reverse, Visit&& visit) const {
+  const WalkNode& parent = m_walkNodes[static_cast<size_t>(node)];
+  for (int child = reverse ? parent.lastChild : parent.firstChild; child >= 0;) {
+    if (visit(child)) return;
+    const WalkNode& walked = m_walkNodes[static_cast<size_t>(child)];
+    child = reverse ? walked.previousSibling : walked.nextSibling;
+  }
+}
+
+// Applies the node's groups and mask to `state`; false when the subtree is
 // out of the walk (fully transparent, or hidden from raycasts).
-bool enter(const SceneObject& object, bool raycasting, WalkState& state) {
-  for (const auto& component : object.components()) {
-    if (!component->isActiveAndEnabled()) continue;
-    if (const auto* group = dynamic_cast<const CanvasGroup*>(component.get())) {
-      if (raycasting && !group->blocksRaycasts) return false;
-      state.alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
-    } else if (dynamic_cast<const RectMask*>(component.get())) {
+bool Canvas::enter(int node, bool raycasting, UiWalkState& state) const {
+  const WalkNode& walked = m_walkNodes[static_cast<size_t>(node)];
+  for (uint32_t k = 0; k < walked.partCount; ++k) {
+    const WalkPart& part = m_walkParts[walked.firstPart + k];
+    if (part.kind == PartKind::Group) {
+      const auto& group = static_cast<const CanvasGroup&>(*part.component);
+      if (raycasting && !group.blocksRaycasts) return false;
+      state.alpha *= std::clamp(group.alpha, 0.0f, 1.0f);
+    } else if (part.kind == PartKind::Mask) {
       const Rect rect = state.frame.screenRect();
       state.clip = state.clipped ? intersect(state.clip, rect) : rect;
       state.clipped = true;
@@ -48,58 +101,49 @@ bool enter(const SceneObject& object, bool raycasting, WalkState& state) {
   return state.alpha > 0.0f;
 }
 
-// Children of `object` that are interface elements, with their walk states.
-template <class Visit>
-void forEachChild(const SceneObject& object, const WalkState& state, bool reverse, Visit&& visit) {
-  const auto& children = object.transform().children();
-  const size_t count = children.size();
-  for (size_t k = 0; k < count; ++k) {
-    const SceneObject& child = children[reverse ? count - 1 - k : k]->gameObject();
-    if (!child.activeInHierarchy()) continue;
-    const auto* rect = child.getComponent<RectTransform>();
-    if (!rect) continue;
-    WalkState childState = state;
-    childState.frame = rect->frameIn(state.frame);
-    if (visit(child, childState)) return;
-  }
-}
-
-Graphic* raycastNode(const SceneObject& object, WalkState state, Vec2 point) {
-  if (!enter(object, true, state)) return nullptr;
+Graphic* Canvas::raycastNode(int node, UiWalkState state, Vec2 point) const {
+  if (!enter(node, true, state)) return nullptr;
   // Nothing below a mask can be hit outside it.
   if (state.clipped && !state.clip.contains(point)) return nullptr;
   Graphic* hit = nullptr;
-  forEachChild(object, state, true, [&](const SceneObject& child, const WalkState& childState) {
+  forEachChild(node, true, [&](int child) {
+    UiWalkState childState = state;
+    childState.frame = m_layoutNodes[static_cast<size_t>(child)].rect->frameIn(state.frame);
     hit = raycastNode(child, childState, point);
     return hit != nullptr;
   });
   if (hit) return hit;
   if (!state.frame.screenRect().contains(point)) return nullptr;
-  const auto& components = object.components();
-  for (auto it = components.rbegin(); it != components.rend(); ++it) {
-    auto* graphic = dynamic_cast<Graphic*>(it->get());
-    if (graphic && graphic->raycastTarget && graphic->isActiveAndEnabled()) return graphic;
+  const WalkNode& walked = m_walkNodes[static_cast<size_t>(node)];
+  for (uint32_t k = walked.partCount; k-- > 0;) {
+    const WalkPart& part = m_walkParts[walked.firstPart + k];
+    if (part.kind != PartKind::Graphic) continue;
+    // The walk lists are made of the components it may hand out.
+    auto& graphic = const_cast<Graphic&>(static_cast<const Graphic&>(*part.component));
+    if (graphic.raycastTarget) return &graphic;
   }
   return nullptr;
 }
 
-void drawNode(const SceneObject& object, WalkState state, std::vector<UiDrawItem>& out) {
-  if (!enter(object, false, state)) return;
-  for (const auto& component : object.components()) {
-    const auto* graphic = dynamic_cast<const Graphic*>(component.get());
-    if (!graphic || !graphic->isActiveAndEnabled()) continue;
-    Color color = graphic->color * graphic->tint();
+void Canvas::drawNode(int node, UiWalkState state, std::vector<UiDrawItem>& out) const {
+  if (!enter(node, false, state)) return;
+  const WalkNode& walked = m_walkNodes[static_cast<size_t>(node)];
+  for (uint32_t k = 0; k < walked.partCount; ++k) {
+    const WalkPart& part = m_walkParts[walked.firstPart + k];
+    if (part.kind != PartKind::Graphic) continue;
+    const auto& graphic = static_cast<const Graphic&>(*part.component);
+    Color color = graphic.color * graphic.tint();
     color.a *= state.alpha;
     if (color.a <= 0.0f) continue;
-    out.push_back({graphic, state.frame.screenRect(), state.frame.unit, color, state.clipped, state.clip});
+    out.push_back({&graphic, state.frame.screenRect(), state.frame.unit, color, state.clipped, state.clip});
   }
-  forEachChild(object, state, false, [&](const SceneObject& child, const WalkState& childState) {
+  forEachChild(node, false, [&](int child) {
+    UiWalkState childState = state;
+    childState.frame = m_layoutNodes[static_cast<size_t>(child)].rect->frameIn(state.frame);
     drawNode(child, childState, out);
     return false;
   });
 }
-
-}  // namespace
 
 Canvas::~Canvas() { app().renderWorld().canvases.remove(*this); }
 
@@ -129,41 +173,50 @@ UiFrame Canvas::frame() const {
 }
 
 bool Canvas::isRootCanvas() const {
-  for (const Transform* t = transform().parent(); t; t = t->parent()) {
-    if (t->gameObject().getComponent<Canvas>()) return false;
+  // Only a new parent or a new component can change the answer.
+  if (m_rootCheckVersion != Transform::structureVersion()) {
+    m_rootCheckVersion = Transform::structureVersion();
+    m_root = true;
+    for (const Transform* t = transform().parent(); t && m_root; t = t->parent()) {
+      if (t->gameObject().getComponent<Canvas>()) m_root = false;
+    }
   }
-  return true;
+  return m_root;
 }
 
 void Canvas::updateLayout() {
   // A nested canvas is laid out, walked and hit as part of its root canvas.
   if (!isActiveAndEnabled() || !isRootCanvas()) return;
+  refreshTree();
   const Vec2 canvasSize = size();
-  if (RectTransform::layoutVersion() == m_laidOutLayoutVersion &&
-      Transform::changeVersion() == m_laidOutTransformVersion && canvasSize == m_laidOutSize) {
+  if (RectTransform::layoutVersion() == m_laidOutLayoutVersion && m_treeVersion == m_laidOutTreeVersion &&
+      canvasSize == m_laidOutSize) {
     return;
   }
-  collectLayoutNodes(gameObject(), m_layoutNodes);
   runLayout(m_layoutNodes, canvasSize);
   // Taken after the pass: what the pass itself wrote is laid out already.
   m_laidOutLayoutVersion = RectTransform::layoutVersion();
-  m_laidOutTransformVersion = Transform::changeVersion();
+  m_laidOutTreeVersion = m_treeVersion;
   m_laidOutSize = canvasSize;
 }
 
 Graphic* Canvas::raycast(Vec2 screenPoint) const {
   if (!isActiveAndEnabled() || !isRootCanvas()) return nullptr;
-  WalkState state;
+  refreshTree();
+  if (m_walkNodes.empty()) return nullptr;
+  UiWalkState state;
   state.frame = frame();
-  return raycastNode(gameObject(), state, screenPoint);
+  return raycastNode(0, state, screenPoint);
 }
 
 void Canvas::collectDrawItems(std::vector<UiDrawItem>& out) const {
   out.clear();
   if (!isActiveAndEnabled() || !isRootCanvas()) return;
-  WalkState state;
+  refreshTree();
+  if (m_walkNodes.empty()) return;
+  UiWalkState state;
   state.frame = frame();
-  drawNode(gameObject(), state, out);
+  drawNode(0, state, out);
 }
 
 void Canvas::describe(nlohmann::json& out) const {

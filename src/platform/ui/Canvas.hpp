@@ -22,9 +22,10 @@
 //
 // Layout: updateLayout() runs the layout pass (UiLayout.hpp) when anything it
 // reads may have changed since the last pass: a value set through the
-// RectTransform / layout / text setters (RectTransform::layoutVersion()), any
-// transform, activation or enabled change (Transform::changeVersion()), or the
-// canvas size. The EventSystem calls it before hit testing, locateControl
+// RectTransform / layout / text setters (RectTransform::layoutVersion()), an
+// object or component added, destroyed, activated, enabled or moved in the
+// hierarchy (Transform::structureVersion()), or the canvas size. Bodies
+// moving in the world do not lay the interface out again. The EventSystem calls it before hit testing, locateControl
 // before measuring, ScrollRect before clamping, and the backend before drawing.
 // A settled pass allocates nothing.
 //
@@ -55,6 +56,7 @@ namespace platform {
 class Runtime;
 class Camera;
 class Graphic;
+struct UiWalkState;
 
 enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 
@@ -101,9 +103,41 @@ class Canvas final : public Component {
   void onAttach() override;
 
  private:
-  std::vector<UiLayoutNode> m_layoutNodes;
+  // The tree as layout and the walks see it, resolved once per change of
+  // Transform::structureVersion(): the active elements that are not being
+  // destroyed, in pre-order (the layout nodes), each with its enabled groups,
+  // masks and graphics in component order, so that no walk looks a component
+  // up by type.
+  enum class PartKind : uint8_t { Group, Mask, Graphic };
+  struct WalkPart {
+    const Component* component;
+    PartKind kind;
+  };
+  struct WalkNode {
+    const SceneObject* object = nullptr;
+    int firstChild = -1;
+    int lastChild = -1;
+    int nextSibling = -1;
+    int previousSibling = -1;
+    uint32_t firstPart = 0;
+    uint32_t partCount = 0;
+  };
+  // Brings the resolved tree up to date; true when it was rebuilt.
+  bool refreshTree() const;
+  template <class Visit>
+  void forEachChild(int node, bool reverse, Visit&& visit) const;
+  bool enter(int node, bool raycasting, UiWalkState& state) const;
+  Graphic* raycastNode(int node, UiWalkState state, Vec2 point) const;
+  void drawNode(int node, UiWalkState state, std::vector<UiDrawItem>& out) const;
+
+  mutable std::vector<UiLayoutNode> m_layoutNodes;
+  mutable std::vector<WalkNode> m_walkNodes;
+  mutable std::vector<WalkPart> m_walkParts;
+  mutable uint64_t m_treeVersion = 0;
+  mutable uint64_t m_rootCheckVersion = 0;
+  mutable bool m_root = true;
   uint64_t m_laidOutLayoutVersion = 0;
-  uint64_t m_laidOutTransformVersion = 0;
+  uint64_t m_laidOutTreeVersion = 0;
   Vec2 m_laidOutSize{-1.0f};
 };
 

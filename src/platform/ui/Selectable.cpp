@@ -4,6 +4,7 @@
 #include "platform/ui/CanvasGroup.hpp"
 #include "platform/ui/Graphic.hpp"
 #include "platform/core/SceneObject.hpp"
+#include "platform/core/Transform.hpp"
 
 namespace platform {
 
@@ -18,7 +19,28 @@ Color ColorBlock::of(SelectionState state) const {
   return normal;
 }
 
-bool Selectable::isInteractable() const { return interactable && CanvasGroup::allowsInteraction(gameObject()); }
+void Selectable::resolve() const {
+  if (m_resolvedVersion == Transform::structureVersion()) return;
+  m_resolvedVersion = Transform::structureVersion();
+  m_groups.clear();
+  for (const Transform* t = &transform(); t; t = t->parent()) {
+    for (const auto& component : t->gameObject().components()) {
+      auto* group = dynamic_cast<CanvasGroup*>(component.get());
+      if (group && group->isActiveAndEnabled()) m_groups.emplace_back(group);
+    }
+  }
+  m_ownGraphic = gameObject().getComponent<Graphic>();
+}
+
+bool Selectable::isInteractable() const {
+  if (!interactable) return false;
+  resolve();
+  for (const Ref<CanvasGroup>& ref : m_groups) {
+    const CanvasGroup* group = ref.get();
+    if (group && !group->interactable) return false;
+  }
+  return true;
+}
 
 SelectionState Selectable::state() const {
   if (!isInteractable()) return SelectionState::Disabled;
@@ -30,7 +52,8 @@ SelectionState Selectable::state() const {
 
 Graphic* Selectable::tintTarget() const {
   if (Graphic* target = targetGraphic.get()) return target;
-  return gameObject().getComponent<Graphic>();
+  resolve();
+  return m_ownGraphic.get();
 }
 
 // Every frame rather than on each change: interactable and the groups above

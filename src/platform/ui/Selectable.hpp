@@ -25,8 +25,12 @@
 #include "platform/math/Math.hpp"
 #include "platform/core/Object.hpp"
 
+#include <cstdint>
+#include <vector>
+
 namespace platform {
 
+class CanvasGroup;
 class Graphic;
 
 enum class SelectionState { Normal, Highlighted, Pressed, Selected, Disabled };
@@ -60,6 +64,14 @@ class Selectable : public Component {
  private:
   friend class EventSystem;
   Graphic* tintTarget() const;
+  // Finds the groups above and the own graphic again after any change of the
+  // tree (Transform::structureVersion()), so that the per-frame tint looks
+  // nothing up by type.
+  void resolve() const;
+
+  mutable std::vector<Ref<CanvasGroup>> m_groups;  // enabled groups on this object and above
+  mutable Ref<Graphic> m_ownGraphic;               // the first Graphic on this object
+  mutable uint64_t m_resolvedVersion = 0;
 
   // Kept by the EventSystem.
   bool m_pointerOver = false;
