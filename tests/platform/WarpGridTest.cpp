@@ -277,6 +277,60 @@ TEST(WarpGridMotionTest, PausedTimeFreezesTheGridAndDropsItsPushes) {
   EXPECT_EQ(lift, 0.0f);
 }
 
+// A step skips the points at rest; a disturbance must still reach one
+// neighbour further along the row and across the rows each sub-step.
+TEST(WarpGridMotionTest, ADisturbanceSpreadsOnePointPerSubStep) {
+  SmallGrid small;
+  const int c = SmallGrid::kCentre;
+  small.grid.addDirectionalForce(SmallGrid::at(0, 0), Vec3{kUnitStrength, 0, 0}, 0.5f, kRed, false);
+  const auto moved = [&](int dc, int dr) { return displacement(small.grid, c + dc, c + dr).x != 0.0f; };
+  const struct {
+    int frame;
+    std::vector<std::pair<int, int>> movedNow, stillAtRest;
+  } cases[] = {
+      {1, {{0, 0}}, {{1, 0}, {-1, 0}, {0, 1}, {0, -1}}},
+      {2, {{1, 0}, {-1, 0}, {0, 1}, {0, -1}}, {{1, 1}, {-1, -1}, {2, 0}, {0, -2}}},
+      {3, {{1, 1}, {-1, -1}, {2, 0}, {0, -2}}, {{3, 0}, {0, 3}, {2, 1}, {-1, 2}}},
+  };
+  for (const auto& step : cases) {
+    small.test.frame();
+    for (auto [dc, dr] : step.movedNow) EXPECT_TRUE(moved(dc, dr)) << dc << "," << dr << " after frame " << step.frame;
+    for (auto [dc, dr] : step.stillAtRest) EXPECT_FALSE(moved(dc, dr)) << dc << "," << dr << " after frame " << step.frame;
+  }
+}
+
+// Work done on points at rest changes nothing: two pushes far apart in the
+// same rows give, point for point and bit for bit, what each gives alone.
+TEST(WarpGridMotionTest, DistantPushesAddUpExactlyToEachAlone) {
+  TestApp test;
+  WarpGrid& both = addGrid(test.scene(), WarpGridSettings{}, Vec3{0.0f}, "both");
+  WarpGrid& left = addGrid(test.scene(), WarpGridSettings{}, Vec3{0.0f}, "left");
+  WarpGrid& right = addGrid(test.scene(), WarpGridSettings{}, Vec3{0.0f}, "right");
+  WarpGrid& quiet = addGrid(test.scene(), WarpGridSettings{}, Vec3{0.0f}, "quiet");
+  const Vec3 west = both.restPosition(20, 30);
+  const Vec3 east = both.restPosition(75, 34) + Vec3{1.3f, 0.0f, -2.1f};
+  for (int frame = 0; frame < 24; ++frame) {
+    if (frame < 12) {
+      for (WarpGrid* grid : {&both, &left}) grid->addRadialForce(west, 50.0f, 30.0f, kRed, true);
+      for (WarpGrid* grid : {&both, &right}) {
+        grid->addDirectionalForce(east, Vec3{20.0f, 35.0f, -10.0f}, 25.0f, Color{0, 1, 0, 1}, true);
+      }
+    }
+    test.frame();
+  }
+  int reached = 0;
+  for (size_t i = 0; i < both.positions().size(); ++i) {
+    const bool byLeft = left.positions()[i] != quiet.positions()[i] || left.colors()[i] != quiet.colors()[i];
+    const bool byRight = right.positions()[i] != quiet.positions()[i] || right.colors()[i] != quiet.colors()[i];
+    ASSERT_FALSE(byLeft && byRight) << "the pushes were meant to stay apart; point " << i;
+    const WarpGrid& alone = byLeft ? left : right;
+    reached += byLeft || byRight ? 1 : 0;
+    ASSERT_EQ(both.positions()[i], alone.positions()[i]) << "point " << i;
+    ASSERT_EQ(both.colors()[i], alone.colors()[i]) << "point " << i;
+  }
+  EXPECT_GT(reached, 50);
+}
+
 TEST(WarpGridMotionTest, SteppingKeepsEveryArrayInPlace) {
   TestApp test;
   WarpGrid& grid = addGrid(test.scene(), WarpGridSettings{});

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace platform {
 
@@ -28,10 +29,13 @@ constexpr float kNearest = 1e-6f;
 
 // The kernels below run over one row of points. They are free functions of
 // plain pointers and values so that g++ knows nothing aliases and vectorises
-// them; dx0 is the first point's rest x relative to the push.
+// them; dx0 is the first point's rest x relative to the push. Each has an
+// AVX2 build beside the plain one; -ffp-contract=off keeps both to the same
+// roundings (no fused multiply-add), so either gives the same bytes.
+#define ACCRETION_GRID_KERNEL __attribute__((target_clones("arch=x86-64-v3", "default")))
 
 // Also leaves each point's falloff in `falloff`, for the colour blend.
-void pushRadialRow(float* __restrict fx, float* __restrict fz, float* __restrict falloff, int count, float dx0,
+ACCRETION_GRID_KERNEL void pushRadialRow(float* __restrict fx, float* __restrict fz, float* __restrict falloff, int count, float dx0,
                    float spacing, float dz, float inverseRadius, float strength) {
   for (int j = 0; j < count; ++j) {
     const float dx = dx0 + spacing * static_cast<float>(j);
@@ -45,7 +49,7 @@ void pushRadialRow(float* __restrict fx, float* __restrict fz, float* __restrict
   }
 }
 
-void pushDirectionalRow(float* __restrict fx, float* __restrict fy, float* __restrict fz, float* __restrict falloff,
+ACCRETION_GRID_KERNEL void pushDirectionalRow(float* __restrict fx, float* __restrict fy, float* __restrict fz, float* __restrict falloff,
                         int count, float dx0, float spacing, float dz, float inverseRadius, Vec3 force) {
   for (int j = 0; j < count; ++j) {
     const float dx = dx0 + spacing * static_cast<float>(j);
@@ -57,22 +61,51 @@ void pushDirectionalRow(float* __restrict fx, float* __restrict fy, float* __res
   }
 }
 
-void tintRow(Color* __restrict colors, const float* __restrict falloff, int count, Color color) {
+ACCRETION_GRID_KERNEL void tintRow(Color* __restrict colors, const float* __restrict falloff, int count, Color color) {
   for (int j = 0; j < count; ++j) colors[j] += (color - colors[j]) * falloff[j];
 }
 
-// v += h a for the points [1, columns - 1) of a row, `d` pointing at the row's
-// first point; the rows above and below are `columns` away.
-void accelerateRow(const float* __restrict d, float* __restrict v, const float* __restrict f, size_t columns, float h,
-                   float k, float kn, float c) {
-  for (size_t i = 1; i + 1 < columns; ++i) {
-    const float laplacian = d[i - 1] + d[i + 1] + d[i - columns] + d[i + columns] - 4.0f * d[i];
+// Relaxes `count` colours towards `base`; false when none of them changed.
+ACCRETION_GRID_KERNEL bool relaxRow(Color* __restrict colors, size_t count, Color base, float relax) {
+  bool changed = false;
+  for (size_t j = 0; j < count; ++j) {
+    const Color before = colors[j];
+    colors[j] += (base - before) * relax;
+    changed |= colors[j] != before;
+  }
+  return changed;
+}
+
+// The span of points in [first, last] whose value in any of the arrays is not zero.
+void nonZeroSpan(const float* const* arrays, int count, int first, int last, int& outFirst, int& outLast) {
+  const auto nonZero = [&](int i) {
+    for (int a = 0; a < count; ++a) {
+      if (arrays[a][i] != 0.0f) return true;
+    }
+    return false;
+  };
+  outFirst = first;
+  while (outFirst <= last && !nonZero(outFirst)) ++outFirst;
+  outLast = last;
+  while (outLast >= outFirst && !nonZero(outLast)) --outLast;
+}
+
+// v += h a for the `count` points from `d`, `v` and `f`; `previous` and `next`
+// are the same points of the rows below and above.
+ACCRETION_GRID_KERNEL void accelerateRow(const float* __restrict d, const float* __restrict previous,
+                                         const float* __restrict next, float* __restrict v,
+                                         const float* __restrict f, size_t count, float h, float k, float kn,
+                                         float c) {
+  const float* left = d - 1;
+  const float* right = d + 1;
+  for (size_t i = 0; i < count; ++i) {
+    const float laplacian = left[i] + right[i] + previous[i] + next[i] - 4.0f * d[i];
     v[i] += h * (f[i] - k * d[i] - c * v[i] + kn * laplacian);
   }
 }
 
 // d += h v for `count` points, held within `limit`.
-void moveRow(float* __restrict dx, float* __restrict dy, float* __restrict dz, float* __restrict vx,
+ACCRETION_GRID_KERNEL void moveRow(float* __restrict dx, float* __restrict dy, float* __restrict dz, float* __restrict vx,
              float* __restrict vy, float* __restrict vz, size_t count, float h, float limit) {
   const float inverseLimitSquared = 1.0f / (limit * limit);
   for (size_t i = 0; i < count; ++i) {
@@ -135,7 +168,14 @@ void WarpGrid::rebuild() {
   }
   m_colors.assign(count, settings.baseColor);
   m_falloff.assign(static_cast<size_t>(m_columns), 0.0f);
+  const auto rows = static_cast<size_t>(m_rows);
+  m_offRest.assign(rows, Span{});
+  m_pushed.assign(rows, Span{});
+  m_stepped.assign(rows, Span{});
+  m_settledRelax.assign(rows, -1.0f);
+  m_moved.assign(rows, 1);
   m_positions.resize(count);
+  m_writtenOrigin = m_origin;
   writePositions();
 }
 
@@ -174,7 +214,11 @@ void WarpGrid::addRadialForce(Vec3 worldPosition, float strength, float radius, 
     const size_t first = index(block.firstColumn, row);
     pushRadialRow(&m_fx[first], &m_fz[first], m_falloff.data(), count, dx0, m_spacing, restZ(row) - block.z,
                   block.inverseRadius, strength);
-    if (hasColor) tintRow(&m_colors[first], m_falloff.data(), count, color);
+    m_pushed[static_cast<size_t>(row)].add(block.firstColumn, block.lastColumn);
+    if (hasColor) {
+      tintRow(&m_colors[first], m_falloff.data(), count, color);
+      m_settledRelax[static_cast<size_t>(row)] = -1.0f;
+    }
   }
 }
 
@@ -188,7 +232,11 @@ void WarpGrid::addDirectionalForce(Vec3 worldPosition, Vec3 force, float radius,
     const size_t first = index(block.firstColumn, row);
     pushDirectionalRow(&m_fx[first], &m_fy[first], &m_fz[first], m_falloff.data(), count, dx0, m_spacing,
                        restZ(row) - block.z, block.inverseRadius, force);
-    if (hasColor) tintRow(&m_colors[first], m_falloff.data(), count, color);
+    m_pushed[static_cast<size_t>(row)].add(block.firstColumn, block.lastColumn);
+    if (hasColor) {
+      tintRow(&m_colors[first], m_falloff.data(), count, color);
+      m_settledRelax[static_cast<size_t>(row)] = -1.0f;
+    }
   }
 }
 
@@ -202,12 +250,38 @@ void WarpGrid::simulate(float seconds) {
     const float h = std::min(seconds / static_cast<float>(steps), kMaxSubStep);
     for (int i = 0; i < steps; ++i) step(h);
 
-    const float relax = 1.0f - std::exp(-std::max(settings.colorRelaxRate, 0.0f) * seconds);
-    const Color base = settings.baseColor;
-    for (Color& color : m_colors) color += (base - color) * relax;
+    relaxColors(1.0f - std::exp(-std::max(settings.colorRelaxRate, 0.0f) * seconds));
   }
-  for (std::vector<float>* axis : {&m_fx, &m_fy, &m_fz}) std::fill(axis->begin(), axis->end(), 0.0f);
+  clearForces();
   writePositions();
+}
+
+void WarpGrid::relaxColors(float relax) {
+  const Color base = settings.baseColor;
+  if (base != m_relaxBase) {
+    m_relaxBase = base;
+    std::fill(m_settledRelax.begin(), m_settledRelax.end(), -1.0f);
+  }
+  const size_t columns = static_cast<size_t>(m_columns);
+  for (size_t row = 0; row < m_settledRelax.size(); ++row) {
+    // The same factor on the same colours gives the same colours again.
+    if (m_settledRelax[row] == relax) continue;
+    const bool changed = relaxRow(&m_colors[row * columns], columns, base, relax);
+    m_settledRelax[row] = changed ? -1.0f : relax;
+  }
+}
+
+void WarpGrid::clearForces() {
+  for (size_t row = 0; row < m_pushed.size(); ++row) {
+    Span& pushed = m_pushed[row];
+    if (pushed.empty()) continue;
+    const size_t first = index(pushed.first, static_cast<int>(row));
+    const auto count = static_cast<std::ptrdiff_t>(pushed.last - pushed.first + 1);
+    for (std::vector<float>* axis : {&m_fx, &m_fy, &m_fz}) {
+      std::fill_n(axis->begin() + static_cast<std::ptrdiff_t>(first), count, 0.0f);
+    }
+    pushed = Span{};
+  }
 }
 
 void WarpGrid::step(float h) {
@@ -216,26 +290,64 @@ void WarpGrid::step(float h) {
   const float kn = settings.neighbourStiffness;
   const float c = settings.damping;
   const float limit = std::max(settings.maxDisplacement, kSmallestLimit);
+  // A point stays exactly at rest (zero displacement, zero speed) while it has
+  // no push and it and its four neighbours are at rest: every term of its
+  // update is zero. So a row's work is its own off-rest points grown by one
+  // each way, those of the rows above and below, and its pushes; the anchored
+  // outer ring is never worked on.
+  const auto span = [&](int row) {
+    Span work;
+    const Span& own = m_offRest[static_cast<size_t>(row)];
+    if (!own.empty()) work.add(own.first - 1, own.last + 1);
+    work.add(m_offRest[static_cast<size_t>(row - 1)].first, m_offRest[static_cast<size_t>(row - 1)].last);
+    work.add(m_offRest[static_cast<size_t>(row + 1)].first, m_offRest[static_cast<size_t>(row + 1)].last);
+    const Span& pushed = m_pushed[static_cast<size_t>(row)];
+    work.add(pushed.first, pushed.last);
+    work.first = std::max(work.first, 1);
+    work.last = std::min(work.last, m_columns - 2);
+    return work;
+  };
   const auto move = [&](int row) {
-    const size_t first = index(1, row);
-    moveRow(&m_dx[first], &m_dy[first], &m_dz[first], &m_vx[first], &m_vy[first], &m_vz[first], columns - 2, h, limit);
+    const Span work = m_stepped[static_cast<size_t>(row)];
+    if (work.empty()) return;
+    const size_t first = index(work.first, row);
+    moveRow(&m_dx[first], &m_dy[first], &m_dz[first], &m_vx[first], &m_vy[first], &m_vz[first],
+            static_cast<size_t>(work.last - work.first + 1), h, limit);
+    m_moved[static_cast<size_t>(row)] = 1;
+    // Off rest now: what was off rest outside the work (nothing), and what the work left off rest.
+    const size_t base = index(0, row);
+    const float* arrays[] = {&m_dx[base], &m_dy[base], &m_dz[base], &m_vx[base], &m_vy[base], &m_vz[base]};
+    Span& offRest = m_offRest[static_cast<size_t>(row)];
+    nonZeroSpan(arrays, 6, work.first, work.last, offRest.first, offRest.last);
   };
   // Each point's velocity changes with the displacements of the previous
   // sub-step, its own and its neighbours'. Row r - 1 is moved right after row
   // r is accelerated: no row still to be accelerated reads it, and its data
-  // is still in cache. The outer ring is anchored: neither pass touches it.
+  // is still in cache.
   for (int row = 1; row + 1 < m_rows; ++row) {
-    const size_t first = index(0, row);
-    accelerateRow(&m_dx[first], &m_vx[first], &m_fx[first], columns, h, k, kn, c);
-    accelerateRow(&m_dy[first], &m_vy[first], &m_fy[first], columns, h, k, kn, c);
-    accelerateRow(&m_dz[first], &m_vz[first], &m_fz[first], columns, h, k, kn, c);
+    const Span work = span(row);
+    m_stepped[static_cast<size_t>(row)] = work;
+    if (!work.empty()) {
+      const size_t first = index(work.first, row);
+      const auto count = static_cast<size_t>(work.last - work.first + 1);
+      for (auto [d, v, f] : {std::tuple{&m_dx, &m_vx, &m_fx}, std::tuple{&m_dy, &m_vy, &m_fy},
+                             std::tuple{&m_dz, &m_vz, &m_fz}}) {
+        const float* at = d->data() + first;
+        accelerateRow(at, at - columns, at + columns, v->data() + first, f->data() + first, count, h, k, kn, c);
+      }
+    }
     if (row > 1) move(row - 1);
   }
   if (m_rows > 2) move(m_rows - 2);
 }
 
 void WarpGrid::writePositions() {
+  // Only rows that moved, unless the whole grid did.
+  const bool everyRow = m_origin != m_writtenOrigin;
+  m_writtenOrigin = m_origin;
   for (int row = 0; row < m_rows; ++row) {
+    if (!everyRow && !m_moved[static_cast<size_t>(row)]) continue;
+    m_moved[static_cast<size_t>(row)] = 0;
     const float z = m_origin.z + restZ(row);
     const size_t base = static_cast<size_t>(row) * static_cast<size_t>(m_columns);
     for (int column = 0; column < m_columns; ++column) {

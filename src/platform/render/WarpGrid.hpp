@@ -27,6 +27,15 @@
 // colour by the push's falloff; colours relax back to `baseColor` at
 // `colorRelaxRate` (the remaining difference falls by exp(-rate * t)).
 //
+// Work: only what can change is computed, with the same results as a full
+// pass. Each row keeps the span of columns that are off rest (a displacement
+// or speed other than zero) and the span its pushes reached; a step works on
+// those spans grown by one point each way and by the rows above and below,
+// so a grid at rest costs next to nothing. Colours of a row that the last
+// relaxation left unchanged are skipped while the relaxation factor stays.
+// The kernels have an AVX2 build chosen at load time; without fused
+// multiply-adds it computes exactly what the plain x86-64 build does.
+//
 // Drawing: positions() are world positions of the last step, colors() the
 // points' colours; the backend joins each point to its right and upper
 // neighbours, colouring the lines with the point colours times lineColor.
@@ -35,6 +44,8 @@
 #include "platform/core/Component.hpp"
 #include "platform/math/Math.hpp"
 
+#include <algorithm>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -129,7 +140,25 @@ class WarpGrid final : public Component {
     return (static_cast<float>(column) - 0.5f * static_cast<float>(m_columns - 1)) * m_spacing;
   }
   float restZ(int row) const { return (static_cast<float>(row) - 0.5f * static_cast<float>(m_rows - 1)) * m_spacing; }
+  // Columns [first, last] of one row; empty when first > last.
+  struct Span {
+    int first = 1;
+    int last = 0;
+    bool empty() const { return first > last; }
+    void add(int from, int to) {
+      if (from > to) return;
+      if (empty()) {
+        first = from;
+        last = to;
+      } else {
+        first = std::min(first, from);
+        last = std::max(last, to);
+      }
+    }
+  };
   void step(float h);
+  void relaxColors(float relax);
+  void clearForces();
   void writePositions();
 
   int m_columns = 0;
@@ -141,6 +170,13 @@ class WarpGrid final : public Component {
   std::vector<float> m_vx, m_vy, m_vz;  // velocity
   std::vector<float> m_fx, m_fy, m_fz;  // acceleration given by this frame's forces
   std::vector<float> m_falloff;         // one row of a push's falloffs, for its colour blend
+  std::vector<Span> m_offRest;          // per row: the points whose displacement or speed is not zero
+  std::vector<Span> m_pushed;           // per row: the points this frame's pushes reached
+  std::vector<Span> m_stepped;          // per row: the points the current sub-step works on
+  std::vector<float> m_settledRelax;    // per row: a relaxation factor that left its colours as they are, or -1
+  std::vector<uint8_t> m_moved;         // per row: displaced since the positions were last written
+  Vec3 m_writtenOrigin{0.0f};
+  Color m_relaxBase{-1.0f};  // the base colour the settled rows relaxed towards
   std::vector<Vec3> m_positions;
   std::vector<Color> m_colors;
 };
