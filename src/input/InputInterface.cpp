@@ -65,6 +65,7 @@ void InputInterface::onCreate() {
   EventManager::OnDestroyedObject.add(*this, &InputInterface::HandleOnDestroyedObject);
   EventManager::OnDestroyedAll.add(*this, &InputInterface::HandleOnDestroyedAll);
   EventManager::OnFollowObject.add(*this, &InputInterface::HandleOnFollowObject);
+  EventManager::OnUpdateCounter.add(*this, &InputInterface::HandleOnUpdateCounter);
   SetCameraState(CameraMode::FreeCamera);
   SetViewState(ViewMode::Edit);
   SetInputMode(InputMode::EditControl);
@@ -72,7 +73,9 @@ void InputInterface::onCreate() {
 }
 
 void InputInterface::onStart() {
-  SetActiveArrows(false);
+  // The registry may have made the start-up system already.
+  GravityManager* registry = GravityManager::Instance();
+  SetActiveArrows(registry && registry->objects.size() > 1);
   SetZoom(100.0f);
 }
 
@@ -84,6 +87,7 @@ void InputInterface::onDestroy() {
   EventManager::OnDestroyedObject.remove(*this, &InputInterface::HandleOnDestroyedObject);
   EventManager::OnDestroyedAll.remove(*this, &InputInterface::HandleOnDestroyedAll);
   EventManager::OnFollowObject.remove(*this, &InputInterface::HandleOnFollowObject);
+  EventManager::OnUpdateCounter.remove(*this, &InputInterface::HandleOnUpdateCounter);
 }
 
 void InputInterface::onUpdate() {
@@ -271,13 +275,13 @@ platform::Rect InputInterface::getThumbnailCameraSize(float h, float a) {
 
 // ---- The spawn gesture ----
 
-void InputInterface::HandleOnBeginDrag(const platform::PointerEventData&) {
+void InputInterface::HandleOnBeginDrag(const platform::PointerEventData& data) {
   InputManager* input = InputManager::Instance();
   if (app().input().getMouseButtonDown(1) || (input && input->IsPinching()) || viewState != ViewMode::Edit) return;
   if (_inputMode == InputMode::CameraControl) {
     StartDraggingCamera();
   } else {
-    StartDraggingVector();
+    StartDraggingVector(data.pressPosition);
   }
 }
 
@@ -310,13 +314,12 @@ void InputInterface::HandleOnEndDrag(const platform::PointerEventData&) {
   }
 }
 
-void InputInterface::StartDraggingVector() {
-  const Vec3 pointer = pointerPosition();
-  screenInitialPosition = {pointer.x, pointer.y};
+void InputInterface::StartDraggingVector(platform::Vec2 start) {
+  screenInitialPosition = start;
   ArrowController* arrow = arrowController.get();
   if (platform::Camera* camera = uiCamera.get(); camera && arrow) {
-    const Vec3 start = camera->screenToWorldPoint({pointer.x, pointer.y, 0.0f});
-    arrow->SetVector(start, start);
+    const Vec3 point = camera->screenToWorldPoint({start.x, start.y, 0.0f});
+    arrow->SetVector(point, point);
   }
   if (arrow) arrow->gameObject().setActive(true);
 }
@@ -454,6 +457,11 @@ void InputInterface::HandleOnDestroyedObject(const EventArgs* args) {
 void InputInterface::HandleOnDestroyedAll() {
   UnFollowObject();
   SetActiveArrows(false);
+}
+
+void InputInterface::HandleOnUpdateCounter(const EventArgs*) {
+  GravityManager* registry = GravityManager::Instance();
+  SetActiveArrows(registry && registry->objects.size() > 1);
 }
 
 void InputInterface::HandleOnFusedObjects(const EventArgs* args) {

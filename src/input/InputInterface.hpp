@@ -107,7 +107,9 @@ class InputInterface final : public SceneSingleton<InputInterface> {
   void HandleOnBeginDrag(const platform::PointerEventData& data);
   void HandleOnDrag(const platform::PointerEventData& data);
   void HandleOnEndDrag(const platform::PointerEventData& data);
-  void StartDraggingVector();
+  // `start`: where the press that became this drag went down, so that a quick
+  // flick places the body under the finger, not where the drag threshold was crossed.
+  void StartDraggingVector(platform::Vec2 start);
   void EndDraggingVector();
   void SetActiveArrows(bool active);
 
@@ -145,6 +147,9 @@ class InputInterface final : public SceneSingleton<InputInterface> {
   void HandleOnDestroyedObject(const EventArgs* args);
   void HandleOnDestroyedAll();
   void HandleOnFollowObject(bool follow);
+  // Every change of the number of bodies, the start-up system's included:
+  // previous and next show whenever there is more than one body to step through.
+  void HandleOnUpdateCounter(const EventArgs* args);
 
   void describe(nlohmann::json& out) const override;
 

@@ -174,6 +174,31 @@ TEST(ScriptedSpawnTest, AMouseDragDrawsARockyPlanetWithTheDragAsItsVelocity) {
   EXPECT_EQ(b["Is Solar System"], false);
 }
 
+TEST(ScriptedSpawnTest, AQuickFlickPlacesTheBodyWhereThePressWentDown) {
+  const Play run = play("flick");
+  ASSERT_EQ(run.result.status, 0) << run.result.output;
+  const json before = run.dump("before");
+  const auto made = bodies(run.dump("flicked"));
+  ASSERT_EQ(made.size(), 1u);
+  EXPECT_NEAR(distance(vec(made[0]["position"]), worldUnder(before, 400.0f, 400.0f)), 0.0f, 1e-3f)
+      << "not where the drag threshold was crossed, 72 pixels on";
+  EXPECT_NEAR(distance(vec(component(made[0], "Rigidbody")["velocity"]), {144.0f / kPixelsPerUnit, 0.0f, 0.0f}), 0.0f,
+              1e-3f)
+      << "the whole flick, press to release";
+}
+
+TEST(ScriptedSpawnTest, PreviousAndNextShowWheneverMoreThanOneBodyExistsFromTheStart) {
+  const Play run = play("arrows_at_start");
+  ASSERT_EQ(run.result.status, 0) << run.result.output;
+  const json start = run.dump("start");
+  ASSERT_GT(bodies(start).size(), 1u);
+  EXPECT_TRUE(active(start, "leftArrow"));
+  EXPECT_TRUE(active(start, "rightArrow"));
+  const json cleared = run.dump("cleared");
+  EXPECT_FALSE(active(cleared, "leftArrow"));
+  EXPECT_FALSE(active(cleared, "rightArrow"));
+}
+
 TEST(ScriptedSpawnTest, AFingerDrawsLikeTheMouseAndAPinchCancelsADrawing) {
   const Play run = play("touch_gestures", {"--touch"});
   ASSERT_EQ(run.result.status, 0) << run.result.output;
