@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
   }
   const std::string analyticsPath = options->analytics ? *options->analytics : platform::defaultAnalyticsPath();
   if (analyticsPath != "off" && !analyticsPath.empty()) {
-    app.analytics().addSink(std::make_shared<platform::JsonLinesAnalyticsSink>(analyticsPath));
+    app.analytics().addSink(std::make_shared<platform::JsonLinesAnalyticsSink>(analyticsPath, &app.log()));
   }
   // Headless runs never read the wall clock: without --seed they use seed 0.
   const uint32_t seed = options->seed.value_or(0);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using testing_support::makeTempDir;
 using testing_support::readFile;
 using testing_support::runAccretion;
@@ -65,6 +67,16 @@ TEST(RunnerTest, RefusesScriptsAndOutputsThatAreNotUsableFilesBeforeRunning) {
     EXPECT_NE(result.output.find(c.error), std::string::npos) << result.output;
     EXPECT_EQ(result.output.find("frames,"), std::string::npos) << "nothing ran: " << result.output;
   }
+}
+
+TEST(RunnerTest, AnAnalyticsPathThatIsNotARegularFileLeavesTheRunWithoutAnalytics) {
+  const std::string dir = makeTempDir("analytics-fifo");
+  const std::string fifo = dir + "/events.jsonl";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  // The start-up proto-system reports its creations within these frames.
+  const auto result = runAccretion({"--headless", "--scene", "main", "--frames", "5", "--analytics", fifo});
+  EXPECT_EQ(result.status, 0) << result.output;
+  EXPECT_NE(result.output.find("analytics: " + fifo + ": not a regular file"), std::string::npos) << result.output;
 }
 
 TEST(RunnerTest, ScriptedRunWritesDumpsAndTheLog) {

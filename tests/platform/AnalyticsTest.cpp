@@ -11,6 +11,10 @@
 #include <optional>
 #include <sstream>
 #include <stdexcept>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -160,17 +164,95 @@ TEST(AnalyticsTest, FileAndDirectoriesAreCreatedAtTheFirstEventAndAppended) {
   EXPECT_EQ(readAll(path), "{\"name\":\"A\",\"params\":{}}\n{\"name\":\"B\",\"params\":{}}\n");
 }
 
-TEST(AnalyticsTest, UnwritablePathDropsEventsSilently) {
+TEST(AnalyticsTest, UnwritablePathDropsEventsAfterOneLine) {
   ScratchDir dir;
   const std::string blocker = dir.file("plain-file");
   std::ofstream(blocker) << "not a directory";
 
-  for (const std::string& path : {blocker + "/analytics.jsonl", blocker + "/deeper/analytics.jsonl", std::string()}) {
-    JsonLinesAnalyticsSink sink(path);
+  for (const std::string& path : {blocker + "/analytics.jsonl", blocker + "/deeper/analytics.jsonl"}) {
+    Log log;
+    auto recorder = std::make_shared<LogRecorder>();
+    log.addSink(recorder);
+    JsonLinesAnalyticsSink sink(path, &log);
     sink.send({"A", {{"x", 1}}});
     sink.send({"B", {}});
+    ASSERT_EQ(recorder->entries().size(), 1u) << path;
+    EXPECT_EQ(recorder->entries()[0].text.rfind("analytics: " + path + ": ", 0), 0u) << recorder->entries()[0].text;
   }
+  JsonLinesAnalyticsSink noHome("");
+  noHome.send({"A", {}});
   EXPECT_EQ(readAll(blocker), "not a directory");
+}
+
+// Anything but a regular file at the path turns the sink off at the first
+// event, with one line, and without waiting for a reader.
+TEST(AnalyticsTest, APathThatIsNotARegularFileIsRefusedWithoutBlocking) {
+  ScratchDir dir;
+  const std::string lonelyFifo = dir.file("lonely.fifo");
+  const std::string readFifo = dir.file("read.fifo");
+  ASSERT_EQ(mkfifo(lonelyFifo.c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo(readFifo.c_str(), 0600), 0);
+  // With a reader the open succeeds, so only the file's kind can refuse it.
+  const int reader = ::open(readFifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  std::filesystem::create_directories(dir.file("folder"));
+  for (const std::string& path : {lonelyFifo, readFifo, dir.file("folder"), std::string("/dev/null")}) {
+    Log log;
+    auto recorder = std::make_shared<LogRecorder>();
+    log.addSink(recorder);
+    JsonLinesAnalyticsSink sink(path, &log);
+    sink.send({"A", {}});
+    sink.send({"B", {}});
+    EXPECT_EQ(recorder->entries().size(), 1u) << path;
+  }
+  char byte = 0;
+  EXPECT_LE(::read(reader, &byte, 1), 0) << "nothing reached the FIFO";
+  ::close(reader);
+}
+
+// Writes past the file-size limit fail the way a full disk does: the first
+// one lands short, the next not at all.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &m_old);
+    rlimit limit = m_old;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &m_old);
+    std::signal(SIGXFSZ, m_oldHandler);
+  }
+
+ private:
+  rlimit m_old{};
+  void (*m_oldHandler)(int) = nullptr;
+};
+
+TEST(AnalyticsTest, OnAFullDiskEveryRecordIsWholeOrAbsentAndTheSinkStops) {
+  ScratchDir dir;
+  const std::string path = dir.file("events.jsonl");
+  Log log;
+  auto recorder = std::make_shared<LogRecorder>();
+  log.addSink(recorder);
+  {
+    const FileSizeLimit limit(1000);
+    JsonLinesAnalyticsSink sink(path, &log);
+    for (int i = 0; i < 100; ++i) sink.send({"CreateObject", {{"Mass", 250.5f}, {"Index", i}}});
+  }
+  const std::string text = readAll(path);
+  ASSERT_FALSE(text.empty());
+  EXPECT_LE(text.size(), 1000u);
+  EXPECT_EQ(text.back(), '\n') << "the last record is whole";
+  std::istringstream lines(text);
+  int index = 0;
+  for (std::string line; std::getline(lines, line); ++index) {
+    EXPECT_EQ(line, "{\"name\":\"CreateObject\",\"params\":{\"Mass\":250.5,\"Index\":" + std::to_string(index) + "}}");
+  }
+  ASSERT_EQ(recorder->entries().size(), 1u);
+  EXPECT_NE(recorder->entries()[0].text.find("cannot write"), std::string::npos) << recorder->entries()[0].text;
 }
 
 TEST(AnalyticsTest, DefaultPathFollowsXdgStateHomeThenHome) {

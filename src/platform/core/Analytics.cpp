@@ -5,10 +5,16 @@
 
 #include <charconv>
 #include <cmath>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <type_traits>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -83,20 +89,52 @@ std::vector<std::string> AnalyticsRecorder::names() const {
 
 void AnalyticsRecorder::clear() { m_events.clear(); }
 
-JsonLinesAnalyticsSink::JsonLinesAnalyticsSink(std::string path) : m_path(std::move(path)) {}
+JsonLinesAnalyticsSink::JsonLinesAnalyticsSink(std::string path, Log* log) : m_path(std::move(path)), m_log(log) {}
+
+JsonLinesAnalyticsSink::~JsonLinesAnalyticsSink() {
+  if (m_fd >= 0) ::close(m_fd);
+}
+
+void JsonLinesAnalyticsSink::stop(const std::string& problem) {
+  if (m_fd >= 0) ::close(m_fd);
+  m_fd = -1;
+  m_stopped = true;
+  if (m_log) m_log->info("analytics: " + m_path + ": " + problem + "; usage events are not recorded");
+}
+
+void JsonLinesAnalyticsSink::open() {
+  if (m_path.empty()) {
+    m_stopped = true;  // no home to keep the file in: nothing to say
+    return;
+  }
+  std::error_code ignored;
+  const std::filesystem::path parent = std::filesystem::path(m_path).parent_path();
+  if (!parent.empty()) std::filesystem::create_directories(parent, ignored);
+  struct stat status {};
+  if (::stat(m_path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) return stop("not a regular file");
+  // O_NONBLOCK and the second look: something put there since the first look
+  // is still refused, and a FIFO nobody reads fails at once instead of waiting.
+  m_fd = ::open(m_path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
+  if (m_fd < 0) return stop(std::strerror(errno));
+  if (::fstat(m_fd, &status) != 0 || !S_ISREG(status.st_mode)) return stop("not a regular file");
+  // Writes to a regular file never block; the flag is dropped to keep them whole.
+  ::fcntl(m_fd, F_SETFL, O_APPEND);
+}
 
 void JsonLinesAnalyticsSink::send(const AnalyticsEvent& event) {
-  if (!m_openTried) {
-    m_openTried = true;
-    if (m_path.empty()) return;
-    std::error_code ignored;
-    const std::filesystem::path parent = std::filesystem::path(m_path).parent_path();
-    if (!parent.empty()) std::filesystem::create_directories(parent, ignored);
-    m_file.open(m_path, std::ios::out | std::ios::app);
+  if (m_stopped) return;
+  if (m_fd < 0) {
+    open();
+    if (m_stopped) return;
   }
-  if (!m_file.is_open()) return;
-  m_file << jsonLine(event) << '\n';
-  m_file.flush();
+  const std::string line = jsonLine(event) + '\n';
+  const off_t before = ::lseek(m_fd, 0, SEEK_END);
+  const ssize_t written = ::write(m_fd, line.data(), line.size());
+  if (written == static_cast<ssize_t>(line.size())) return;
+  std::string problem = "cannot write (" + std::string(written < 0 ? std::strerror(errno) : "the disk is full") + ")";
+  // Cut off the part of the record that did get written.
+  if (written > 0 && (before < 0 || ::ftruncate(m_fd, before) != 0)) problem += ", a part of a record is left";
+  stop(problem);
 }
 
 std::string defaultAnalyticsPath() {

@@ -1,8 +1,9 @@
 // Fire-and-forget analytics events, their sinks, and the local JSON-lines file sink.
 #pragma once
 
+#include "platform/core/Log.hpp"
+
 #include <cstdint>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <variant>
@@ -58,18 +59,31 @@ class AnalyticsRecorder : public AnalyticsSink {
 // Appends one JSON object per line to `path`:
 //   {"name":"CreateObject","params":{"Mass":250,"Is Solar System":false}}
 // Keys keep their order; floats are written with the shortest text that reads
-// back as the same float (0.03f as 0.03), non-finite ones as null. The file and
-// its parent directories are created at the first event. If that fails, every
-// event is dropped silently; after a failed write, so is every later one.
+// back as the same float (0.03f as 0.03), non-finite ones as null.
+//
+// The file and its parent directories are created at the first event. The
+// file is opened without blocking and kept only when it is a regular file (a
+// FIFO would stall the game at its first event). Each record goes out in one
+// write; a write that fails or lands short is cut back off the file, so a
+// reader never sees part of a record. Any of these failures turns the sink off
+// with one line in `log` (when given) and the game goes on without analytics.
 class JsonLinesAnalyticsSink : public AnalyticsSink {
  public:
-  explicit JsonLinesAnalyticsSink(std::string path);
+  explicit JsonLinesAnalyticsSink(std::string path, Log* log = nullptr);
+  ~JsonLinesAnalyticsSink() override;
+  JsonLinesAnalyticsSink(const JsonLinesAnalyticsSink&) = delete;
+  JsonLinesAnalyticsSink& operator=(const JsonLinesAnalyticsSink&) = delete;
+
   void send(const AnalyticsEvent& event) override;
 
  private:
+  void open();
+  void stop(const std::string& problem);
+
   std::string m_path;
-  std::ofstream m_file;
-  bool m_openTried = false;  // opening happens once, at the first event
+  Log* m_log = nullptr;
+  int m_fd = -1;
+  bool m_stopped = false;
 };
 
 // The JSON-lines file of this user: $XDG_STATE_HOME/accretion/analytics.jsonl,
