@@ -128,11 +128,12 @@ int main(int argc, char** argv) {
   if (!assets) return refuse(assetErrors.joined());
   app.setBuildList(accretion::gameBuildList(assets));
 
+  const platform::DumpOptions dumpOptions{.frameProfile = options->profile};
   std::optional<platform::ScriptPlayer> player;
   if (script) {
     platform::ScriptPlayer::Services services;
-    services.dump = [](platform::Application& a, const std::string& path, std::string& problem) {
-      return platform::writeDump(a, path, problem);
+    services.dump = [dumpOptions](platform::Application& a, const std::string& path, std::string& problem) {
+      return platform::writeDump(a, path, problem, dumpOptions);
     };
     services.screenshot = [](platform::Application& a, const std::string& path) {
       return a.backend().screenshot(path);
@@ -162,7 +163,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "accretion: could not write the screenshot %s\n", options->screenshot->c_str());
     status = 1;
   }
-  if (options->dump && !platform::writeDump(app, *options->dump, error)) {
+  if (options->dump && !platform::writeDump(app, *options->dump, error, dumpOptions)) {
     std::fprintf(stderr, "accretion: %s\n", error.c_str());
     status = 1;
   }

@@ -1,6 +1,7 @@
 // Whole headless frames of the main scene with 250 bodies, and the interface
 // layout of its full list. Compare them with BM_GravityKernel/250 of the same
 // run: a frame is judged by how many kernel calls it costs.
+#include "FrameProfileCounters.hpp"
 #include "MainSceneBench.hpp"
 
 #include "platform/ui/Canvas.hpp"
@@ -23,6 +24,7 @@ void BM_MainSceneFrame250(benchmark::State& state) {
   game.app().time().setTimeScale(static_cast<float>(state.range(0)));
   game.app().runFrame();
   const double before = game.app().time().time();
+  const bench_support::FrameProfileCounters phases(game.app());
   double sinceReset = 0.0;
   for (auto _ : state) {
     const double start = game.app().time().time();
@@ -38,6 +40,7 @@ void BM_MainSceneFrame250(benchmark::State& state) {
   state.counters["bodies"] = static_cast<double>(game.registry().objects.size());
   state.counters["game s/s"] =
       benchmark::Counter(game.app().time().time() - before, benchmark::Counter::kIsRate);
+  phases.report(state);
 }
 BENCHMARK(BM_MainSceneFrame250)->Arg(1)->Arg(12)->Unit(benchmark::kMicrosecond);
 

@@ -32,35 +32,48 @@ Application::~Application() {
 
 void Application::runFrame() {
   m_inFrame = true;
+  m_profile = {};
   const double frameStart = wallSeconds();
+  // Each phase takes the wall time since the end of the one before.
+  double lapStart = frameStart;
+  auto lap = [&lapStart](double& phase) {
+    const double now = wallSeconds();
+    phase += now - lapStart;
+    lapStart = now;
+  };
+
   const int steps = m_time.beginFrame(m_backend.advanceClock());
   BackendEvents events;
   m_backend.pollEvents(m_input, events);
   if (events.paused) setPaused(*events.paused);
   if (events.quitRequested) quit();
-
-  m_profile = {};
   m_profile.physicsSteps = steps;
+  lap(m_profile.input);
+
   if (m_scene) {
     Scene& scene = *m_scene;
     scene.runStarts();
-    const double physicsStart = wallSeconds();
+    lap(m_profile.starts);
     for (int i = 0; i < steps; ++i) m_physics->step(scene, m_time.fixedDeltaTime());
-    const double updatesStart = wallSeconds();
-    m_profile.physics = updatesStart - physicsStart;
+    lap(m_profile.physics);
     scene.runStarts();
+    lap(m_profile.starts);
     scene.runUpdates();
+    lap(m_profile.updates);
     m_sequences.resumeFrame(m_time.time(), frameNumber());
+    lap(m_profile.sequences);
     scene.runAfterUpdates();
+    lap(m_profile.afterUpdates);
     scene.flushDestroyed(m_time.time());
-    m_profile.updates = wallSeconds() - updatesStart;
+    lap(m_profile.flush);
   }
-  const double renderStart = wallSeconds();
   m_backend.render(*this);
-  m_profile.render = wallSeconds() - renderStart;
+  lap(m_profile.render);
   if (m_scene) {
     m_sequences.resumeEndOfFrame(m_time.time(), frameNumber());
+    lap(m_profile.sequences);
     m_scene->flushDestroyed(m_time.time());
+    lap(m_profile.flush);
   }
   m_time.endFrame();
   m_input.endFrame();
@@ -71,6 +84,11 @@ void Application::runFrame() {
     performSceneLoad(index);
   }
   m_profile.total = wallSeconds() - frameStart;
+
+  for (const FramePhase& phase : kFramePhases) m_runProfile.*phase.seconds += m_profile.*phase.seconds;
+  m_runProfile.total += m_profile.total;
+  m_runProfile.physicsSteps += m_profile.physicsSteps;
+  ++m_profiledFrames;
 }
 
 void Application::run(std::optional<int64_t> maxFrames) {

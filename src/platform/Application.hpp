@@ -23,20 +23,43 @@
 #include "platform/physics/Physics.hpp"
 #include "platform/render/RenderWorld.hpp"
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <vector>
 
 namespace platform {
 
-// Wall time of each phase of the last frame, in seconds.
+// Wall time of each phase of one frame, in seconds, in frame order. A phase
+// that runs twice (starts before and after the physics steps, sequences of
+// the frame and of its end, the flush after the updates and after drawing)
+// adds both runs; the total also holds the end of the frame and a scene load.
 struct FrameProfile {
-  double physics = 0.0;
+  double input = 0.0;  // the clock and the backend's events
+  double starts = 0.0;
+  double physics = 0.0;  // every physics step: callbacks, integration, contacts
   double updates = 0.0;
+  double sequences = 0.0;  // and delayed invocations
+  double afterUpdates = 0.0;
+  double flush = 0.0;  // destruction of the objects scheduled for it
   double render = 0.0;
   double total = 0.0;
   int physicsSteps = 0;
 };
+
+struct FramePhase {
+  const char* name;
+  double FrameProfile::*seconds;
+};
+// The phases of FrameProfile by name, in frame order, for reports.
+inline constexpr std::array<FramePhase, 8> kFramePhases{{{"input", &FrameProfile::input},
+                                                          {"starts", &FrameProfile::starts},
+                                                          {"physics", &FrameProfile::physics},
+                                                          {"updates", &FrameProfile::updates},
+                                                          {"sequences", &FrameProfile::sequences},
+                                                          {"afterUpdates", &FrameProfile::afterUpdates},
+                                                          {"flush", &FrameProfile::flush},
+                                                          {"render", &FrameProfile::render}}};
 
 class Application : public Runtime {
  public:
@@ -58,6 +81,9 @@ class Application : public Runtime {
   void shutdown();
 
   const FrameProfile& lastProfile() const { return m_profile; }
+  // The profiles of every frame of this run added up, and how many they are.
+  const FrameProfile& runProfile() const { return m_runProfile; }
+  int64_t profiledFrames() const { return m_profiledFrames; }
 
  private:
   Backend& m_backend;
@@ -65,6 +91,8 @@ class Application : public Runtime {
   std::unique_ptr<Resources> m_resources;
   RenderWorld m_renderWorld;
   FrameProfile m_profile;
+  FrameProfile m_runProfile;
+  int64_t m_profiledFrames = 0;
   bool m_shutDown = false;
 };
 

@@ -39,9 +39,18 @@ nlohmann::ordered_json describeObject(const SceneObject& object) {
   return entry;
 }
 
+// Seconds of each phase, in frame order, then the whole frame; divided by `frames`.
+nlohmann::ordered_json describeProfile(const FrameProfile& profile, double frames) {
+  nlohmann::ordered_json entry;
+  for (const FramePhase& phase : kFramePhases) entry[phase.name] = profile.*phase.seconds / frames;
+  entry["total"] = profile.total / frames;
+  entry["physicsSteps"] = static_cast<double>(profile.physicsSteps) / frames;
+  return entry;
+}
+
 }  // namespace
 
-nlohmann::ordered_json dumpState(const Application& app) {
+nlohmann::ordered_json dumpState(const Application& app, DumpOptions options) {
   nlohmann::ordered_json dump;
   const Time& time = app.time();
   dump["frame"] = time.frameCount();
@@ -51,6 +60,14 @@ nlohmann::ordered_json dumpState(const Application& app) {
   dump["screen"] = {app.screenWidth(), app.screenHeight()};
   const Scene* scene = app.scene();
   dump["scene"] = scene ? nlohmann::ordered_json(scene->name()) : nlohmann::ordered_json(nullptr);
+  if (options.frameProfile) {
+    nlohmann::ordered_json profile;
+    profile["frames"] = app.profiledFrames();
+    profile["last"] = describeProfile(app.lastProfile(), 1.0);
+    const auto frames = static_cast<double>(app.profiledFrames());
+    if (frames > 0.0) profile["mean"] = describeProfile(app.runProfile(), frames);
+    dump["frameProfile"] = std::move(profile);
+  }
   nlohmann::ordered_json objects = nlohmann::ordered_json::array();
   if (scene) {
     for (const auto& object : scene->objects()) objects.push_back(describeObject(*object));
@@ -59,13 +76,13 @@ nlohmann::ordered_json dumpState(const Application& app) {
   return dump;
 }
 
-bool writeDump(const Application& app, const std::string& path, std::string& error) {
+bool writeDump(const Application& app, const std::string& path, std::string& error, DumpOptions options) {
   std::ofstream file(path, std::ios::trunc);
   if (!file) {
     error = path + ": cannot write file";
     return false;
   }
-  file << dumpState(app).dump(1) << '\n';
+  file << dumpState(app, options).dump(1) << '\n';
   if (!file) {
     error = path + ": cannot write file";
     return false;

@@ -37,6 +37,7 @@ std::string runOptionsUsage() {
          "  --seed N              seed every random generator (reproducible runs)\n"
          "  --script FILE         drive the run with an input script; the run ends after it\n"
          "  --dump FILE           write the state dump at exit\n"
+         "  --profile             dumps also hold the wall time of each phase of the frame\n"
          "  --analytics FILE|off  where usage events go (JSON lines), or nowhere\n"
          "  --log FILE            also write the log there (one line per entry: level, text)\n"
          "  --screenshot FILE     write a PNG of the last frame at exit (window only)\n"
@@ -82,6 +83,8 @@ std::optional<RunOptions> parseRunOptions(std::span<const std::string_view> args
       if (!flag(options.touch)) return std::nullopt;
     } else if (option == "--fixed-step") {
       if (!flag(options.fixedStep)) return std::nullopt;
+    } else if (option == "--profile") {
+      if (!flag(options.profile)) return std::nullopt;
     } else if (option == "--scene") {
       auto text = value();
       if (!text) return std::nullopt;

@@ -16,6 +16,7 @@ struct RunOptions {
   bool help = false;
   bool touch = false;                // behave as a touch device (on-screen keyboard)
   bool fixedStep = false;            // the window's clock advances dt per frame instead of the wall clock
+  bool profile = false;              // dumps also hold the wall time of each phase of the frame
   std::optional<std::string> scene;  // name or build index
   glm::ivec2 size{1280, 720};
   double dt = 1.0 / 60.0;            // frame time of a simulated clock, seconds

@@ -106,6 +106,35 @@ TEST(RunnerTest, TheSplashSceneLeadsToTheMainSceneAfterTwoSeconds) {
   EXPECT_EQ(nlohmann::json::parse(readFile(dir + "/late.json"))["scene"], "main");
 }
 
+TEST(RunnerTest, AskedForTheProfileTheDumpHoldsEveryPhaseOfTheFrame) {
+  const std::string dir = makeTempDir("profile");
+  const auto result = runAccretion({"--headless", "--scene", "main", "--frames", "30", "--profile", "--dump",
+                                    dir + "/profiled.json", "--analytics", "off"});
+  ASSERT_EQ(result.status, 0) << result.output;
+  const auto dump = nlohmann::ordered_json::parse(readFile(dir + "/profiled.json"));
+  ASSERT_TRUE(dump.contains("frameProfile"));
+  const auto& profile = dump["frameProfile"];
+  EXPECT_EQ(profile["frames"], 30);
+  const std::vector<std::string> fields = {"input",        "starts", "physics", "updates",     "sequences",
+                                           "afterUpdates", "flush",  "render",  "total", "physicsSteps"};
+  for (const char* which : {"last", "mean"}) {
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : profile[which].items()) {
+      keys.push_back(key);
+      EXPECT_TRUE(value.is_number() && value.get<double>() >= 0.0) << which << "." << key;
+    }
+    EXPECT_EQ(keys, fields) << which;
+  }
+  // 30 frames of 1/60 s at the main scene's physics step of 0.01 s.
+  EXPECT_NEAR(profile["mean"]["physicsSteps"].get<double>() * 30.0, 50.0, 1.0);
+
+  const auto plain = runAccretion({"--headless", "--scene", "main", "--frames", "30", "--dump", dir + "/plain.json",
+                                   "--analytics", "off"});
+  ASSERT_EQ(plain.status, 0) << plain.output;
+  EXPECT_FALSE(nlohmann::json::parse(readFile(dir + "/plain.json")).contains("frameProfile"))
+      << "wall times would make dumps of the same seed differ";
+}
+
 TEST(RunnerTest, SameSeedGivesTheSameDump) {
   const std::string dir = makeTempDir("seed");
   for (const char* name : {"a", "b"}) {

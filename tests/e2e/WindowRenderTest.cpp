@@ -574,23 +574,23 @@ Picture timeFrames(Window& window, const char* what, const std::function<void()>
                    int warmUp = kWarmUpFrames, int measured = kMeasuredFrames) {
   window.frames(warmUp);
   std::vector<double> totals;
-  double render = 0.0, simulation = 0.0;
+  double render = 0.0, everythingElse = 0.0;
   for (int i = 0; i < measured; ++i) {
     if (beforeFrame) beforeFrame();
     window.frames(1);
     const FrameProfile& profile = window.app().lastProfile();
     totals.push_back(profile.total);
     render += profile.render;
-    simulation += profile.physics + profile.updates;
+    everythingElse += profile.total - profile.render;
   }
   double total = 0.0;
   for (double t : totals) total += t;
   std::sort(totals.begin(), totals.end());
   const double frames = static_cast<double>(measured);
   std::printf("[ frames   ] %s, %d frames: %.2f ms per frame (%.1f fps), median %.2f ms, p95 %.2f ms; "
-              "drawing %.2f ms, simulation and updates %.2f ms\n",
+              "drawing %.2f ms, everything else %.2f ms\n",
               what, measured, total / frames * 1e3, frames / total, totals[totals.size() / 2] * 1e3,
-              totals[totals.size() * 95 / 100] * 1e3, render / frames * 1e3, simulation / frames * 1e3);
+              totals[totals.size() * 95 / 100] * 1e3, render / frames * 1e3, everythingElse / frames * 1e3);
   // For looking at the result by eye.
   if (const char* keep = std::getenv("ACCRETION_KEEP_SHOT")) {
     EXPECT_TRUE(window.save(std::string(keep) + "-" + std::to_string(window.app().scene()->objects().size()) + ".png"));

@@ -19,12 +19,13 @@ TEST(RunOptionsTest, AcceptsEveryOptionInBothForms) {
   std::string error;
   auto options = parse({"--headless", "--scene", "main", "--size=844x390", "--dt", "0.02", "--frames", "600",
                         "--seed=7", "--script", "a.txt", "--dump", "d.json", "--analytics", "off", "--log", "l.txt",
-                        "--touch", "--fixed-step"},
+                        "--touch", "--fixed-step", "--profile"},
                        error);
   ASSERT_TRUE(options) << error;
   EXPECT_TRUE(options->headless);
   EXPECT_TRUE(options->touch);
   EXPECT_TRUE(options->fixedStep);
+  EXPECT_TRUE(options->profile);
   EXPECT_EQ(*options->scene, "main");
   EXPECT_EQ(options->size, glm::ivec2(844, 390));
   EXPECT_DOUBLE_EQ(options->dt, 0.02);
