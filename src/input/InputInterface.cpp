@@ -112,13 +112,19 @@ void InputInterface::onUpdate() {
     } else if (wheel < 0.0f) {
       ZoomOut();
     }
-    if (input.getKeyDown(platform::Key::Delete)) DestroyLast();
+    if (input.getKeyDown(platform::Key::Delete) && !popupOpen()) DestroyLast();
   }
 }
 
 platform::Transform* InputInterface::FollowedObject() const { return followedObject.get(); }
 
 platform::Vec3 InputInterface::pointerPosition() const { return app().input().mousePosition(); }
+
+bool InputInterface::popupOpen() const {
+  const platform::SceneObject* settings = settingsPopUp.get();
+  const platform::SceneObject* about = aboutPopUp.get();
+  return (settings && settings->activeSelf()) || (about && about->activeSelf());
+}
 
 bool InputInterface::wheelTakenByInterface() {
   if (!m_events) m_events = scene().findObjectOfType<platform::EventSystem>();
@@ -474,16 +480,18 @@ void InputInterface::HandleOnFusedObjects(const EventArgs* args) {
 
 // ---- Right button ----
 
+// An open popup is modal: the world behind it takes no picks, pans or pinches.
+
 void InputInterface::HandleOnRightTapDown(const InputArgs* args) {
-  if (args && args->sender) StartDraggingCamera();
+  if (args && args->sender && !popupOpen()) StartDraggingCamera();
 }
 
 void InputInterface::HandleOnRightTap(const InputArgs* args) {
-  if (args && args->sender) DragCamera();
+  if (args && args->sender && !popupOpen()) DragCamera();
 }
 
 void InputInterface::HandleOnRightTapUp(const InputArgs* args) {
-  if (args && args->sender) SelectWorld(args->sender.get());
+  if (args && args->sender && !popupOpen()) SelectWorld(args->sender.get());
 }
 
 // ---- Panning ----
@@ -564,14 +572,14 @@ void InputInterface::OnZoomChanged() {
 // ---- Pinch ----
 
 void InputInterface::HandleOnPinchDown(const InputArgs*) {
-  if (viewState != ViewMode::Edit) return;
+  if (viewState != ViewMode::Edit || popupOpen()) return;
   if (_inputMode == InputMode::EditControl) SetInputMode(InputMode::CameraControl);
   lastDistance = -1.0f;
   deltaDistance = 0.0f;
 }
 
 void InputInterface::HandleOnPinch(const InputArgs* args) {
-  if (!args) return;
+  if (!args || popupOpen()) return;
   if (lastDistance >= 0.0f) {
     deltaDistance = (lastDistance - args->pinchDistance) * (768.0f / static_cast<float>(app().screenHeight())) * 2.0f;
     if (viewState == ViewMode::View) {

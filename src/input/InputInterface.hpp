@@ -164,6 +164,7 @@ class InputInterface final : public SceneSingleton<InputInterface> {
   void updateSliderFromOrbit();
   platform::Vec3 pointerPosition() const;
   bool wheelTakenByInterface();
+  bool popupOpen() const;
   void selectNeighbour(bool forward);
 
   platform::Ref<platform::EventSystem> m_events;

@@ -23,6 +23,7 @@
 #include "ui/AnalyticsIntegration.hpp"
 #include "ui/AnimatedPanelsManager.hpp"
 #include "ui/InputModePanel.hpp"
+#include "ui/ModalShade.hpp"
 #include "ui/ObjectDataPanel.hpp"
 #include "ui/ObjectSelectableButton.hpp"
 #include "ui/ObjectsCounter.hpp"
@@ -298,14 +299,16 @@ platform::ObjectTemplate listButtonTemplate(platform::Resources& resources) {
 void buildSettings(ui::Kit& kit, platform::Image& popup, InterfaceParts& parts) {
   platform::Transform* root = &popup.transform();
   auto& settings = popup.gameObject().addComponent<SettingsPopUp>();
-  const float width = 500.0f;
-  auto row = [&](float y) { return Place{{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -y}, {width, 40}}; };
+  // Rows stretch across the popup less an inset, so a narrow screen narrows them.
+  constexpr float kInset = 30.0f;
+  auto row = [&](float y) { return Place{{0, 1}, {1, 1}, {0.5f, 1}, {0, -y}, {-2 * kInset, 40}}; };
+  auto sliderRow = [&](float y) { return Place{{0, 1}, {1, 1}, {0.5f, 1}, {0, -y}, {-2 * kInset - 100, 44}}; };
 
   kit.label("maxObjectsCaption", root, row(58), "Maximum number of bodies", 17.0f, platform::TextAnchor::MiddleLeft);
   settings.currentMaxObjects = kit.label("currentMaxObjects", root, row(58), "", 20.0f, platform::TextAnchor::MiddleRight);
-  settings.minObjects = kit.label("minObjects", root, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {-width * 0.5f + 20, -100}, {40, 40}}, "10", 15.0f);
-  settings.maxObjects = kit.label("maxObjects", root, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {width * 0.5f - 20, -100}, {40, 40}}, "250", 15.0f);
-  platform::Slider& maxSlider = kit.slider("maxSlider", root, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -100}, {width - 100, 44}});
+  settings.minObjects = kit.label("minObjects", root, {{0, 1}, {0, 1}, {0.5f, 1}, {kInset + 20, -100}, {40, 40}}, "10", 15.0f);
+  settings.maxObjects = kit.label("maxObjects", root, {{1, 1}, {1, 1}, {0.5f, 1}, {-kInset - 20, -100}, {40, 40}}, "250", 15.0f);
+  platform::Slider& maxSlider = kit.slider("maxSlider", root, sliderRow(100));
   maxSlider.setMinValue(10.0f);
   maxSlider.setMaxValue(250.0f);
   maxSlider.setWholeNumbers(true);
@@ -313,7 +316,7 @@ void buildSettings(ui::Kit& kit, platform::Image& popup, InterfaceParts& parts) 
   settings.maxSlider = maxSlider;
 
   kit.label("fixedTimeCaption", root, row(150), "Physics step (hundredths of a second)", 17.0f, platform::TextAnchor::MiddleLeft);
-  platform::Slider& stepSlider = kit.slider("fixedTimeSlider", root, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -192}, {width - 100, 44}});
+  platform::Slider& stepSlider = kit.slider("fixedTimeSlider", root, sliderRow(192));
   stepSlider.setMinValue(1.0f);
   stepSlider.setMaxValue(5.0f);
   stepSlider.setWholeNumbers(true);
@@ -323,9 +326,13 @@ void buildSettings(ui::Kit& kit, platform::Image& popup, InterfaceParts& parts) 
   settings.cleanTog = kit.toggle("cleanTog", root, row(244), "Remove bodies beyond the maximum");
   auto& modes = kit.element("cleanGroup", root, row(290));
   settings.cleanGroup = modes.gameObject().addComponent<platform::ToggleGroup>();
-  settings.smallerTog = kit.toggle("smallerTog", &modes.transform(), {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {24, 0}, {150, 40}}, "Lightest");
-  settings.firstTog = kit.toggle("firstTog", &modes.transform(), {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {184, 0}, {150, 40}}, "Oldest");
-  settings.lastTog = kit.toggle("lastTog", &modes.transform(), {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {344, 0}, {150, 40}}, "Newest");
+  // The three modes share the row in thirds.
+  auto third = [](int i) {
+    return Place{{i / 3.0f, 0.5f}, {(i + 1) / 3.0f, 0.5f}, {0, 0.5f}, {i == 0 ? 24.0f : 8.0f, 0}, {i == 0 ? -24.0f : -8.0f, 40}};
+  };
+  settings.smallerTog = kit.toggle("smallerTog", &modes.transform(), third(0), "Lightest");
+  settings.firstTog = kit.toggle("firstTog", &modes.transform(), third(1), "Oldest");
+  settings.lastTog = kit.toggle("lastTog", &modes.transform(), third(2), "Newest");
   settings.gridTog = kit.toggle("gridTog", root, row(340), "Background grid");
   settings.trailTog = kit.toggle("trailTog", root, row(384), "Trail of the followed body");
   // The controls start as the switches do (grid and trail on, clean-up off),
@@ -334,7 +341,7 @@ void buildSettings(ui::Kit& kit, platform::Image& popup, InterfaceParts& parts) 
   settings.trailTog->setIsOnWithoutNotify(true);
   settings.colorByMaxObjects = platform::Gradient(
       {{{0.45f, 0.9f, 0.5f, 1.0f}, 0.0f}, {{1.0f, 0.85f, 0.35f, 1.0f}, 0.6f}, {{1.0f, 0.4f, 0.35f, 1.0f}, 1.0f}}, {});
-  parts.closeSettings = &kit.button("closeSettingsButton", root, ui::topRight({10, 10}, {44, 44}), "x", 20.0f);
+  parts.closeSettings = &kit.button("closeSettingsButton", root, ui::topRight({6, 6}, {kButton, kButton}), "x", 22.0f);
 }
 
 }  // namespace
@@ -454,8 +461,22 @@ InterfaceParts buildInterface(platform::Scene& scene, const SceneAssets&, platfo
                                                                                {kButton, 50}), "<", 22.0f);
   parts.leftArrow = &parts.selectPreviousObject->gameObject();
 
-  // Popups.
-  platform::Image& settings = kit.panel("settingsPopUp", root, ui::centre({0, 0}, {560, 440}), ui::colors::kPopup);
+  // Popups, on a canvas of their own drawn over everything else (an opened mode
+  // panel moves to the top of its siblings, so on the main canvas it would
+  // cover a popup), behind them a shade that takes every other press.
+  platform::SceneObject& popupCanvasObject = scene.createObject("popupCanvas");
+  popupCanvasObject.setLayer(platform::layers::kUI);
+  popupCanvasObject.addComponent<platform::RectTransform>();
+  auto& popupCanvas = popupCanvasObject.addComponent<platform::Canvas>();
+  popupCanvas.camera = uiCamera;
+  popupCanvas.sortingOrder = 10;
+  platform::Transform* popupRoot = &popupCanvasObject.transform();
+  platform::Image& shadeImage = kit.panel("modalShade", popupRoot, ui::fill(-4.0f), {0.0f, 0.0f, 0.0f, 0.45f});
+  shadeImage.texture = kit.white();
+  auto& shade = shadeImage.gameObject().addComponent<ModalShade>();
+  shade.shade = shadeImage;
+  auto& settingsFrame = kit.element("settingsFrame", popupRoot, ui::centre({0, 0}, {560, 440}));
+  platform::Image& settings = kit.panel("settingsPopUp", &settingsFrame.transform(), ui::fill(), ui::colors::kPopup);
   animate(settings.gameObject(), {{0.0f, 0.0f}, true, 0.92f, 0.2f});
   kit.label("settingsTitle", &settings.transform(), {{0, 1}, {1, 1}, {0.5f, 1}, {0, -12}, {-24, 34}}, "Settings", 24.0f);
   buildSettings(kit, settings, parts);
@@ -465,7 +486,8 @@ InterfaceParts buildInterface(platform::Scene& scene, const SceneAssets&, platfo
   parts.settingsPanels->disableOnClose = true;
   settings.gameObject().setActive(false);
 
-  platform::Image& about = kit.panel("aboutPopUp", root, ui::centre({0, 0}, {600, 420}), ui::colors::kPopup);
+  auto& aboutFrame = kit.element("aboutFrame", popupRoot, ui::centre({0, 0}, {600, 420}));
+  platform::Image& about = kit.panel("aboutPopUp", &aboutFrame.transform(), ui::fill(), ui::colors::kPopup);
   platform::Transform* aboutRoot = &about.transform();
   kit.label("aboutTitle", aboutRoot, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -12}, {-24, 34}}, "Accretion", 26.0f);
   platform::Text& help = kit.label(
@@ -478,9 +500,10 @@ InterfaceParts buildInterface(platform::Scene& scene, const SceneAssets&, platfo
   help.setWrap(true);
   parts.goToInfoUrl = &kit.button("GoToInfoUrl", aboutRoot, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 16}, {260, kButton}},
                                   "Learn about accretion", 16.0f, ui::colors::kAccent);
-  parts.closeAbout = &kit.button("closeAboutButton", aboutRoot, ui::topRight({10, 10}, {44, 44}), "x", 20.0f);
+  parts.closeAbout = &kit.button("closeAboutButton", aboutRoot, ui::topRight({6, 6}, {kButton, kButton}), "x", 22.0f);
   parts.aboutPopUp = &about.gameObject();
   about.gameObject().setActive(false);
+  shade.popups = {settings.gameObject(), about.gameObject()};
 
   // Frame rate and the start and quit reports.
   platform::Text& fps = kit.label("fpsLabel", root, ui::topRight({kMargin, 0.25f * 720.0f + 36}, {160, 22}), "", 14.0f,
@@ -508,7 +531,8 @@ InterfaceParts buildInterface(platform::Scene& scene, const SceneAssets&, platfo
   layout.nextButton = parts.rightArrow->getComponent<platform::RectTransform>();
   layout.zoomSlider = parts.zoomSlider->gameObject().getComponent<platform::RectTransform>();
   layout.bottomPanels = {pencils.rectTransform(), camera.rectTransform()};
-  layout.popups = {settings.rectTransform(), about.rectTransform()};
+  layout.popupCanvas = popupCanvas;
+  layout.popups = {{settingsFrame, {560, 440}, {}}, {aboutFrame, {600, 420}, help}};
   return parts;
 }
 

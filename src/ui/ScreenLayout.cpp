@@ -70,7 +70,8 @@ void ScreenLayout::apply() {
   m_appliedScreen = screen;
   m_appliedDensity = app().pixelsPerPoint();
   const float scale = scaleFor(screen, m_appliedDensity);
-  if (platform::Canvas* target = canvas.get()) {
+  for (platform::Canvas* target : {canvas.get(), popupCanvas.get()}) {
+    if (!target) continue;
     target->scaleMode = platform::CanvasScaleMode::ConstantPixelSize;
     target->constantScaleFactor = scale;
   }
@@ -132,12 +133,22 @@ void ScreenLayout::apply() {
       rect->setSizeDelta({-2 * kMargin, kPaletteHeight});
     }
   }
-  for (const auto& popup : popups) {
-    if (platform::RectTransform* rect = popup.get()) {
-      const Vec2 wanted = rect->sizeDelta();
-      const float fit = std::min({1.0f, (width - 2 * kMargin) / wanted.x, (height - 2 * kMargin) / wanted.y});
-      rect->transform().setLocalScale(platform::Vec3{fit, fit, 1.0f});
+  for (const Popup& popup : popups) {
+    platform::RectTransform* frame = popup.frame.get();
+    if (!frame) continue;
+    const Vec2 room{width - 2 * kMargin, height - 2 * kMargin};
+    Vec2 size{std::min(popup.size.x, room.x), popup.size.y};
+    if (const platform::Text* text = popup.wrapped.get()) {
+      // The text is stretched across the popup less a fixed inset.
+      const float inset = text->rectTransform()->sizeDelta().x;
+      size.y += text->preferredHeight(size.x + inset) - text->preferredHeight(popup.size.x + inset);
     }
+    frame->setAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    frame->setPivot({0.5f, 0.5f});
+    frame->setAnchoredPosition({0, 0});
+    frame->setSizeDelta(size);
+    const float shrink = std::min(1.0f, room.y / size.y);
+    frame->transform().setLocalScale(platform::Vec3{shrink, shrink, 1.0f});
   }
 
   // The info panel sits over the palette on the right, its buttons around it.

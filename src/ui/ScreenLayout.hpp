@@ -8,6 +8,7 @@
 #include "platform/ui/Canvas.hpp"
 #include "platform/core/Component.hpp"
 #include "platform/ui/RectTransform.hpp"
+#include "platform/ui/Text.hpp"
 
 #include <vector>
 
@@ -22,7 +23,17 @@ class ScreenLayout final : public platform::Component {
   static constexpr float kControlSize = 56.0f;     // canvas units of a standard button
   static constexpr float kMinTouchPoints = 44.0f;  // the smallest comfortable touch target
 
+  // A popup in its frame. The popup fills the frame; the frame narrows to the
+  // screen (its contents stretch with it, a wrapped text grows the height) and
+  // shrinks as a whole only when even then the screen is too short.
+  struct Popup {
+    platform::Ref<platform::RectTransform> frame;
+    platform::Vec2 size{0.0f};  // with room to spare
+    platform::Ref<platform::Text> wrapped;
+  };
+
   platform::Ref<platform::Canvas> canvas;
+  platform::Ref<platform::Canvas> popupCanvas;  // drawn over the rest, at the same scale
   float thumbnailHeight = 0.25f;  // fraction of the screen height, as the controller shows it
   float thumbnailAspect = 1.3333334f;
   // The top bar's buttons, in order; they flow into as many rows as the width needs.
@@ -38,7 +49,7 @@ class ScreenLayout final : public platform::Component {
   platform::Ref<platform::RectTransform> nextButton;
   platform::Ref<platform::RectTransform> zoomSlider;
   std::vector<platform::Ref<platform::RectTransform>> bottomPanels;  // the mode panels
-  std::vector<platform::Ref<platform::RectTransform>> popups;
+  std::vector<Popup> popups;
 
   // Lays everything out for the current screen now.
   void apply();

@@ -398,6 +398,47 @@ TEST(ScriptedCameraTest, EscapeEndsTheRunAtOnce) {
   EXPECT_EQ(run.dump("end")["frame"], 6);
 }
 
+// ---- Popups ----
+
+// The screen rectangle of an object's RectTransform: x, y, width, height.
+struct ScreenRect {
+  float x = 0, y = 0, width = 0, height = 0;
+};
+ScreenRect screenRect(const json& o) {
+  const json& r = component(o, "RectTransform")["screenRect"];
+  return {r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>()};
+}
+bool inside(const ScreenRect& r, float width, float height) {
+  return r.x >= 0.0f && r.y >= 0.0f && r.x + r.width <= width && r.y + r.height <= height;
+}
+
+class ScriptedPopupTest : public ::testing::TestWithParam<std::pair<int, int>> {};
+
+TEST_P(ScriptedPopupTest, PopupsFitTheScreenLieOverEveryPanelAndTakeEveryPress) {
+  const auto [width, height] = GetParam();
+  const Play run = play("popups", {"--size", std::to_string(width) + "x" + std::to_string(height)});
+  ASSERT_EQ(run.result.status, 0) << run.result.output;
+  const json about = run.dump("about");
+  for (const char* name : {"aboutPopUp", "closeAboutButton", "GoToInfoUrl"}) {
+    EXPECT_TRUE(inside(screenRect(object(about, name)), width, height)) << name;
+  }
+  EXPECT_EQ(run.reported("OnOpenStarsScrollClick"), 0u) << "the palette behind the popup took a press";
+  // Where the link lies over the stars opener, the first press is the link's too.
+  EXPECT_GE(run.reported("GoToInfoUrl"), 1u) << "the link did not get its press";
+  const json settings = run.dump("settings");
+  for (const char* name : {"settingsPopUp", "closeSettingsButton", "maxSlider", "fixedTimeSlider", "cleanTog",
+                           "lastTog", "trailTog"}) {
+    EXPECT_TRUE(inside(screenRect(object(settings, name)), width, height)) << name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ScriptedPopupTest,
+                         ::testing::Values(std::pair{1280, 720}, std::pair{2560, 1440}, std::pair{844, 390},
+                                           std::pair{390, 844}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                         });
+
 // ---- The 3D view ----
 
 TEST(ScriptedViewTest, TheViewSwapsTheCamerasFollowsTheLargestBodyAndTurnsWithDrags) {
