@@ -286,7 +286,7 @@ void buildMainScene(Scene& scene, const SceneAssets& assets) {
   controller.zoomSlider = interface.zoomSlider;
   controller.infoVideoUrl = "https://en.wikipedia.org/wiki/Accretion_(astrophysics)";
   controller.heightPercentage = 0.25f;
-  wireInterface(interface, controller);
+  wireInterface(interface, controller, time);
 }
 
 }  // namespace accretion

@@ -35,6 +35,8 @@
 #include "ui/TextField.hpp"
 #include "ui/UIFPS.hpp"
 
+#include <utility>
+
 namespace accretion {
 
 using platform::Vec2;
@@ -450,7 +452,7 @@ InterfaceParts buildInterface(platform::Scene& scene, const SceneAssets&, platfo
   auto& field = name.gameObject().addComponent<TextField>();
   field.guiText = name;
   field.setEnabled(false);
-  rename.onClick.addListener([&field] { field.ToggleInput(); });
+  rename.onClick.addListener(field, &TextField::ToggleInput);
 
   parts.destroyFollowed = &kit.button("deleteSelectedButton", root, ui::bottomRight({kMargin, 142 + 56}, {kButton, kButton}),
                                       "Del", 15.0f, ui::colors::kDanger);
@@ -536,46 +538,69 @@ InterfaceParts buildInterface(platform::Scene& scene, const SceneAssets&, platfo
   return parts;
 }
 
-void wireInterface(const InterfaceParts& parts, InputInterface& controller) {
-  auto bind = [](platform::Button* button, auto action) {
-    if (button) button->onClick.addListener(action);
-  };
-  auto* c = &controller;
-  bind(parts.pauseTime, [] {
-    if (TimeControl* time = TimeControl::Instance()) time->PauseTime();
-  });
-  bind(parts.resetTime, [] {
-    if (TimeControl* time = TimeControl::Instance()) time->ResetTime();
-  });
-  bind(parts.nextFastForward, [] {
-    if (TimeControl* time = TimeControl::Instance()) time->NextFastForward();
-  });
-  bind(parts.toggleSettingsPopup, [c] { c->ToggleSettingsPopup(); });
-  bind(parts.closeSettings, [c] { c->ToggleSettingsPopup(); });
-  bind(parts.closeAbout, [c] { c->ToggleAboutPopup(); });
-  bind(parts.toggleAboutPopup, [c] { c->ToggleAboutPopup(); });
-  bind(parts.goToInfoUrl, [c] { c->GoToInfoUrl(); });
-  bind(parts.clearAll, [c] { c->ClearAll(); });
-  bind(parts.destroyLast, [c] { c->DestroyLast(); });
-  bind(parts.toggleViewCameraFullScreen, [c] { c->ToggleViewCameraFullScreen(); });
-  bind(parts.setInputModeAsEdit, [c] { c->SetInputModeAsEdit(); });
-  bind(parts.setInputModeAsCamera, [c] { c->SetInputModeAsCamera(); });
-  bind(parts.destroyFollowed, [c] { c->DestroyFollowed(); });
-  bind(parts.selectPreviousObject, [c] { c->SelectPreviousObject(); });
-  bind(parts.selectNextObject, [c] { c->SelectNextObject(); });
-  if (parts.zoomSlider) parts.zoomSlider->onValueChanged.addListener([c](float) { c->OnZoomChanged(); });
+namespace {
+
+// Every listener below is bound to its target's handle (UiEvent's object
+// form): a control pressed after its target is destroyed does nothing.
+template <class Target>
+struct CommandBinding {
+  platform::Button* InterfaceParts::*button;
+  void (Target::*command)();
+};
+
+template <class Target, size_t N>
+void bindCommands(const InterfaceParts& parts, Target& target, const CommandBinding<Target> (&table)[N]) {
+  for (const CommandBinding<Target>& binding : table) {
+    if (platform::Button* button = parts.*binding.button) button->onClick.addListener(target, binding.command);
+  }
+}
+
+constexpr CommandBinding<TimeControl> kTimeCommands[] = {
+    {&InterfaceParts::pauseTime, &TimeControl::PauseTime},
+    {&InterfaceParts::resetTime, &TimeControl::ResetTime},
+    {&InterfaceParts::nextFastForward, &TimeControl::NextFastForward},
+};
+
+constexpr CommandBinding<InputInterface> kControllerCommands[] = {
+    {&InterfaceParts::toggleSettingsPopup, &InputInterface::ToggleSettingsPopup},
+    {&InterfaceParts::closeSettings, &InputInterface::ToggleSettingsPopup},
+    {&InterfaceParts::closeAbout, &InputInterface::ToggleAboutPopup},
+    {&InterfaceParts::toggleAboutPopup, &InputInterface::ToggleAboutPopup},
+    {&InterfaceParts::goToInfoUrl, &InputInterface::GoToInfoUrl},
+    {&InterfaceParts::clearAll, &InputInterface::ClearAll},
+    {&InterfaceParts::destroyLast, &InputInterface::DestroyLast},
+    {&InterfaceParts::toggleViewCameraFullScreen, &InputInterface::ToggleViewCameraFullScreen},
+    {&InterfaceParts::setInputModeAsEdit, &InputInterface::SetInputModeAsEdit},
+    {&InterfaceParts::setInputModeAsCamera, &InputInterface::SetInputModeAsCamera},
+    {&InterfaceParts::destroyFollowed, &InputInterface::DestroyFollowed},
+    {&InterfaceParts::selectPreviousObject, &InputInterface::SelectPreviousObject},
+    {&InterfaceParts::selectNextObject, &InputInterface::SelectNextObject},
+};
+
+using DragEvent = platform::UiEvent<const platform::PointerEventData&>;
+constexpr std::pair<DragEvent platform::DragArea::*, void (InputInterface::*)(const platform::PointerEventData&)>
+    kDragHandlers[] = {
+        {&platform::DragArea::beginDrag, &InputInterface::HandleOnBeginDrag},
+        {&platform::DragArea::drag, &InputInterface::HandleOnDrag},
+        {&platform::DragArea::endDrag, &InputInterface::HandleOnEndDrag},
+};
+
+}  // namespace
+
+void wireInterface(const InterfaceParts& parts, InputInterface& controller, TimeControl& time) {
+  bindCommands(parts, time, kTimeCommands);
+  bindCommands(parts, controller, kControllerCommands);
+  if (platform::Slider* zoom = parts.zoomSlider) {
+    zoom->onValueChanged.addListener(controller, [](InputInterface& live, float) { live.OnZoomChanged(); });
+  }
   if (platform::DragArea* area = parts.dragArea) {
     // Only the primary pointer draws spawn vectors and pans; the secondary
     // button pans through the input manager's right-button events.
-    area->beginDrag.addListener([c](const platform::PointerEventData& data) {
-      if (data.button == 0) c->HandleOnBeginDrag(data);
-    });
-    area->drag.addListener([c](const platform::PointerEventData& data) {
-      if (data.button == 0) c->HandleOnDrag(data);
-    });
-    area->endDrag.addListener([c](const platform::PointerEventData& data) {
-      if (data.button == 0) c->HandleOnEndDrag(data);
-    });
+    for (const auto& [event, handler] : kDragHandlers) {
+      (area->*event).addListener(controller, [handler](InputInterface& live, const platform::PointerEventData& data) {
+        if (data.button == 0) (live.*handler)(data);
+      });
+    }
   }
 }
 

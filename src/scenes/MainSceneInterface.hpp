@@ -18,6 +18,7 @@ namespace accretion {
 
 class AnimatedPanelsManager;
 class InputInterface;
+class TimeControl;
 struct SceneAssets;
 
 // What the rest of the scene refers to.
@@ -57,7 +58,8 @@ struct InterfaceParts {
 };
 
 InterfaceParts buildInterface(platform::Scene& scene, const SceneAssets& assets, platform::Camera* uiCamera);
-// Binds the buttons, the slider and the drag area to the controller.
-void wireInterface(const InterfaceParts& parts, InputInterface& controller);
+// Binds the time buttons to the time control, and the other buttons, the
+// zoom slider and the drag area to the controller.
+void wireInterface(const InterfaceParts& parts, InputInterface& controller, TimeControl& time);
 
 }  // namespace accretion

@@ -4,10 +4,13 @@
 #include "support/GameFixture.hpp"
 
 #include "input/InputInterface.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/DragArea.hpp"
 #include "platform/ui/EventSystem.hpp"
 #include "platform/ui/RectMask.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/ScrollRect.hpp"
+#include "platform/ui/Slider.hpp"
 #include "simulation/GravityForce.hpp"
 #include "simulation/GravityManager.hpp"
 #include "simulation/SceneSettings.hpp"
@@ -227,4 +230,44 @@ TEST(InterfaceRunTest, ABodyIsFollowedFromTheList) {
   ASSERT_TRUE(clicker.click("objectButton"));
   EXPECT_EQ(game.controller().FollowedObject(), &button->MyObject()->transform());
   EXPECT_TRUE(button->IsMarked());
+}
+
+// The controls keep their bindings when the controller goes: a press, a zoom
+// step or a drag then reaches nothing (rather than a destroyed controller).
+TEST(InterfaceRunTest, ControlsBoundToADestroyedControllerDoNothing) {
+  GameFixture game;
+  game.frames(5);
+  const size_t bodies = game.registry().objects.size();
+  ASSERT_GT(bodies, 0u);
+  game.scene().destroy(game.controller().gameObject());
+  game.frame();  // the controller's object is gone at the end of this frame
+  game.analytics().clear();
+
+  const char* controls[] = {"ToggleSettingsPopup", "closeSettingsButton", "ToggleAboutPopup", "closeAboutButton",
+                            "GoToInfoUrl",         "ClearAll",            "DestroyLast",      "ToggleViewCameraFullScreen",
+                            "SetInputModeAsEdit",  "SetInputModeAsCamera", "deleteSelectedButton", "leftArrow",
+                            "rightArrow"};
+  for (const char* name : controls) {
+    // Some sit in closed popups or are hidden: pressed all the same.
+    platform::SceneObject* object = game.scene().findObjectIncludingInactive(name);
+    ASSERT_NE(object, nullptr) << name;
+    auto* button = object->getComponent<platform::Button>();
+    ASSERT_NE(button, nullptr) << name;
+    button->press();
+  }
+  platform::SceneObject* zoom = game.scene().findObject("zoomSlider");
+  ASSERT_NE(zoom, nullptr);
+  zoom->getComponent<platform::Slider>()->setValue(0.7f);
+  platform::SceneObject* area = game.scene().findObject("dragArea");
+  ASSERT_NE(area, nullptr);
+  auto* drag = area->getComponent<platform::DragArea>();
+  platform::PointerEventData data;
+  data.position = {640.0f, 360.0f};
+  drag->beginDrag.invoke(data);
+  drag->drag.invoke(data);
+  drag->endDrag.invoke(data);
+  game.frame();
+
+  EXPECT_EQ(game.registry().objects.size(), bodies) << "neither cleared, undone nor deleted";
+  EXPECT_TRUE(game.analytics().events().empty()) << game.analytics().events().front().name;
 }

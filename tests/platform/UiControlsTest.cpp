@@ -79,8 +79,10 @@ TEST(UiControlsTest, ListenersBoundToAnObjectStopWhenItIsDestroyed) {
   auto& listener = test.scene().createObject("Listener").addComponent<Listener>();
   UiEvent<int> event;
   event.addListener(listener, &Listener::hear);
+  // The callable form: the list passes the live object, so nothing captures it.
+  event.addListener(listener, [](Listener& self, int v) { self.hear(v * 10); });
   event.invoke(2);
-  EXPECT_EQ(listener.heard, 2);
+  EXPECT_EQ(listener.heard, 2 + 20);
   test.scene().destroy(listener.gameObject());
   test.frame();
   EXPECT_EQ(event.listenerCount(), 0u);

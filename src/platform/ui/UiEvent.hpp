@@ -5,8 +5,9 @@
 // invoke() calls the listeners in the order they were added. A listener added
 // during an invocation runs from the next invocation on; a listener removed
 // during an invocation does not run after its removal. Invocations may nest.
-// A listener bound to a runtime object (addListener(object, &Type::method)) is
-// skipped once that object is destroyed, and dropped when the list next grows.
+// A listener bound to a runtime object (addListener(object, &Type::method), or
+// addListener(object, callable taking the object)) is skipped once that object
+// is destroyed, and dropped when the list next grows.
 // This runtime has no authored (persistent) listeners, so removeAllListeners()
 // removes every listener that code added. Invoking allocates nothing.
 #pragma once
@@ -38,13 +39,17 @@ class UiEvent {
   // Adds a plain callback (a lambda); an empty function adds nothing and returns 0.
   ListenerId addListener(Listener listener) { return add(std::move(listener), ObjectId{}); }
 
-  // Adds `method` of `subscriber`; it is skipped once the subscriber is destroyed.
-  template <class C>
-  ListenerId addListener(C& subscriber, void (C::*method)(Args...)) {
+  // Adds `call` bound to `subscriber`: a method of it (&Type::method) or a
+  // callable that takes it first ([](Type& self, Args...) {...}). The list
+  // holds a handle, never the subscriber itself, so the listener is skipped
+  // once the subscriber is destroyed.
+  template <class C, class F>
+    requires std::is_invocable_v<const F&, C&, Args...>
+  ListenerId addListener(C& subscriber, F call) {
     static_assert(std::is_base_of_v<Object, C>, "subscribers are runtime objects");
     const Ref<C> target(subscriber);
-    return add([target, method](Args... args) {
-      if (C* live = target.get()) (live->*method)(args...);
+    return add([target, call = std::move(call)](Args... args) {
+      if (C* live = target.get()) std::invoke(call, *live, args...);
     }, static_cast<Object&>(subscriber).id());
   }
 
