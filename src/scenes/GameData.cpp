@@ -3,6 +3,7 @@
 
 #include "appearance/looks/ProceduralLooks.hpp"
 #include "platform/data/Resources.hpp"
+#include "simulation/PencilsTable.hpp"
 
 #include <cmath>
 
@@ -147,12 +148,13 @@ void readSolarSystem(const std::string& directory, GameData& out, DataErrors& er
 }  // namespace
 
 const std::vector<std::string_view>& solarSystemRecordNames() {
-  static const std::vector<std::string_view> kNames = {
-      "mercuryData", "venusData",     "earthData",  "marsData",      "ceresData",     "jupiterData",
-      "saturnData",  "uranusData",    "neptuneData", "plutoData",    "moonData",      "ioData",
-      "europaData",  "ganymedeData",  "callistoData", "enceladusData", "tethysData",  "dioneData",
-      "rheaData",    "titanData",     "iapetusData",
-  };
+  static const std::vector<std::string_view> kNames = [] {
+    std::vector<std::string_view> names;
+    for (const PencilRow& row : pencilsTable()) {
+      if (row.creator == PencilCreator::Catalogue) names.push_back(row.record);
+    }
+    return names;
+  }();
   return kNames;
 }
 

@@ -36,7 +36,7 @@ struct GameData {
 // Finds the object templates that the tier list names ("rock:11", "fireJet").
 using TemplateLookup = std::function<std::optional<platform::ObjectTemplate>(std::string_view name)>;
 
-// The field names of the twenty-one records, in the catalogue's order.
+// The keys of the named bodies' records, one per catalogue row of the tools' table, in its order.
 const std::vector<std::string_view>& solarSystemRecordNames();
 
 // Reads every data file of `directory`; problems go to the result, as

@@ -228,24 +228,7 @@ void buildMainScene(Scene& scene, const SceneAssets& assets) {
   SceneObject& factoryObject = scene.createObject("customWorldFactory");
   auto& factory = factoryObject.addComponent<CustomWorldFactory>();
   factory.cloudsTemplate = cloudsTemplate(assets);
-  const std::pair<CustomWorldData CustomWorldFactory::*, std::string_view> records[] = {
-      {&CustomWorldFactory::mercuryData, "mercuryData"},     {&CustomWorldFactory::venusData, "venusData"},
-      {&CustomWorldFactory::earthData, "earthData"},         {&CustomWorldFactory::marsData, "marsData"},
-      {&CustomWorldFactory::ceresData, "ceresData"},         {&CustomWorldFactory::jupiterData, "jupiterData"},
-      {&CustomWorldFactory::saturnData, "saturnData"},       {&CustomWorldFactory::uranusData, "uranusData"},
-      {&CustomWorldFactory::neptuneData, "neptuneData"},     {&CustomWorldFactory::plutoData, "plutoData"},
-      {&CustomWorldFactory::moonData, "moonData"},           {&CustomWorldFactory::ioData, "ioData"},
-      {&CustomWorldFactory::europaData, "europaData"},       {&CustomWorldFactory::ganymedeData, "ganymedeData"},
-      {&CustomWorldFactory::callistoData, "callistoData"},   {&CustomWorldFactory::enceladusData, "enceladusData"},
-      {&CustomWorldFactory::tethysData, "tethysData"},       {&CustomWorldFactory::dioneData, "dioneData"},
-      {&CustomWorldFactory::rheaData, "rheaData"},           {&CustomWorldFactory::titanData, "titanData"},
-      {&CustomWorldFactory::iapetusData, "iapetusData"},
-  };
-  for (const auto& [field, name] : records) {
-    if (auto found = assets.data.solarSystem.find(name); found != assets.data.solarSystem.end()) {
-      factory.*field = found->second;
-    }
-  }
+  factory.records = assets.data.solarSystem;
 
   SceneObject& registryObject = scene.createObject("gravityManager");
   auto& registry = registryObject.addComponent<GravityManager>();

@@ -128,49 +128,9 @@ SelectableButton& toolButton(ui::Kit& kit, const std::string& name, platform::Tr
   return selectable;
 }
 
-// The icon looks of the tools, from the same textures the bodies wear.
-struct IconSource {
-  platform::Resources& resources;
-  platform::TexturePtr look(const std::string& name) const { return resources.texture("procedural:" + name); }
-  platform::TexturePtr material(const std::string& body) const {
-    platform::MaterialPtr found = resources.loadMaterial("SolarSystem/Materials/" + body);
-    return found ? found->texture(platform::Material::kMainTex) : nullptr;
-  }
-  BodyIconLook planet(platform::TexturePtr surface, float radius = 0.62f, Vec2 centre = {0, 0}) const {
-    BodyIconLook body;
-    body.surface = std::move(surface);
-    body.radius = radius;
-    body.centre = centre;
-    return body;
-  }
-  BodyIconLook star(const std::string& name, platform::Color glow, float radius = 0.5f, Vec2 centre = {0, 0}) const {
-    BodyIconLook body = planet(look(name), radius, centre);
-    body.luminous = true;
-    body.glow = glow;
-    return body;
-  }
-  BodyIconLook ringed(platform::TexturePtr surface, platform::TexturePtr ring, platform::Color tint,
-                      float radius = 0.4f) const {
-    BodyIconLook body = planet(std::move(surface), radius);
-    body.ring = std::move(ring);
-    body.ringTint = tint;
-    return body;
-  }
-  BodyIconLook rock(float radius, Vec2 centre) const {
-    BodyIconLook body = planet(look("rock/grey"), radius, centre);
-    body.rough = true;
-    return body;
-  }
-};
-
-constexpr platform::Color kYellowGlow{1.0f, 0.85f, 0.45f, 1.0f};
-constexpr platform::Color kRedGlow{1.0f, 0.45f, 0.3f, 1.0f};
-constexpr platform::Color kBrownGlow{0.85f, 0.45f, 0.25f, 0.8f};
-constexpr platform::Color kBlueGlow{0.6f, 0.75f, 1.0f, 1.0f};
-
-// The palette: four strips (main, stars, presets, named bodies) and a back button.
-void buildPalette(ui::Kit& kit, platform::Transform* panelRoot, PencilsPanel& palette) {
-  const IconSource icons{kit.resources()};
+// The palette: four strips (main, stars, presets, named bodies) with a button
+// per row of the tools' table, and a back button.
+void buildPalette(ui::Kit& kit, platform::Transform* panelRoot, PencilsPanel& palette, const GameData& data) {
   platform::Button& back = kit.button("backButton", panelRoot, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {kGap, 0}, {kButton, 88}},
                                       "<", 26.0f);
   back.gameObject().setActive(false);
@@ -182,97 +142,32 @@ void buildPalette(ui::Kit& kit, platform::Transform* panelRoot, PencilsPanel& pa
     scroll.gameObject().setActive(shown);
     return scroll;
   };
-  platform::ScrollRect& main = makeStrip("mainScroll", true);
-  platform::ScrollRect& stars = makeStrip("starsScroll", false);
-  platform::ScrollRect& presets = makeStrip("preconfsScroll", false);
-  platform::ScrollRect& solar = makeStrip("solarSystemScroll", false);
-  palette.mainScroll = main.gameObject().getComponent<ScrollButtons>();
-  palette.starsScroll = stars.gameObject().getComponent<ScrollButtons>();
-  palette.preconfsScroll = presets.gameObject().getComponent<ScrollButtons>();
-  palette.solarSystemScroll = solar.gameObject().getComponent<ScrollButtons>();
-
-  auto add = [&](platform::ScrollRect& into, platform::Ref<SelectableButton>& field, const std::string& name,
-                 std::vector<BodyIconLook> looks, const std::string& caption) {
-    field = toolButton(kit, name, &into.content->transform(), renderIcon(looks), caption);
+  const std::pair<PaletteStrip, platform::ScrollRect*> strips[] = {
+      {PaletteStrip::Main, &makeStrip("mainScroll", true)},
+      {PaletteStrip::Stars, &makeStrip("starsScroll", false)},
+      {PaletteStrip::Presets, &makeStrip("preconfsScroll", false)},
+      {PaletteStrip::SolarSystem, &makeStrip("solarSystemScroll", false)},
   };
-  // Main strip, in screen order.
-  add(main, palette.asteroidButton, "asteroidButton", {icons.rock(0.55f, {0, 0})}, "Asteroid");
-  add(main, palette.dwarfPlanetButton, "dwarfPlanetButton", {icons.planet(icons.look("rock/cratered"), 0.5f)}, "Dwarf");
-  add(main, palette.rockyPlanetButton, "rockyPlanetButton", {icons.planet(icons.look("temperate"))}, "Rocky");
-  add(main, palette.gasPlanetButton, "gasPlanetButton",
-      {icons.ringed(icons.look("gas/tan"), icons.look("ring/dusty"), {0.95f, 0.88f, 0.72f, 0.85f})}, "Gas giant");
-  add(main, palette.starOptionsButton, "starOptionsButton", {icons.star("star/yellow", kYellowGlow)}, "Stars");
-  BodyIconLook blackHole = icons.ringed(icons.look("blackhole"), icons.look("ring/dusty"), {1.0f, 0.72f, 0.42f, 1.0f}, 0.34f);
-  blackHole.luminous = true;
-  blackHole.glow = {0.7f, 0.45f, 1.0f, 0.6f};
-  add(main, palette.blackHoleButton, "blackHoleButton", {blackHole}, "Black hole");
-  add(main, palette.preconfsOptionsButton, "preconfsOptionsButton",
-      {icons.star("star/yellow", kYellowGlow, 0.3f), icons.planet(icons.look("temperate"), 0.14f, {0.62f, 0.25f}),
-       icons.planet(icons.look("desert"), 0.11f, {-0.55f, -0.45f}), icons.planet(icons.look("ice"), 0.09f, {0.1f, -0.7f})},
-      "Systems");
-  add(main, palette.solarSystemOptionsButton, "solarSystemOptionsButton", {icons.planet(icons.material("Earth"))},
-      "Solar system");
+  palette.mainScroll = strips[0].second->gameObject().getComponent<ScrollButtons>();
+  palette.starsScroll = strips[1].second->gameObject().getComponent<ScrollButtons>();
+  palette.preconfsScroll = strips[2].second->gameObject().getComponent<ScrollButtons>();
+  palette.solarSystemScroll = strips[3].second->gameObject().getComponent<ScrollButtons>();
 
-  add(stars, palette.brownStarButton, "brownStarButton", {icons.star("star/brown", kBrownGlow)}, "Brown dwarf");
-  add(stars, palette.redStarButton, "redStarButton", {icons.star("star/red", kRedGlow)}, "Red dwarf");
-  add(stars, palette.yellowStarButton, "yellowStarButton", {icons.star("star/yellow", kYellowGlow)}, "Yellow star");
-  add(stars, palette.blueStarButton, "blueStarButton", {icons.star("star/blue", kBlueGlow)}, "Blue giant");
-
-  add(presets, palette.protoSystemButton, "protoSystemButton",
-      {icons.star("star/yellow", kYellowGlow, 0.3f), icons.planet(icons.look("temperate"), 0.14f, {0.62f, 0.25f}),
-       icons.planet(icons.look("desert"), 0.11f, {-0.55f, -0.45f}), icons.planet(icons.look("ice"), 0.09f, {0.1f, -0.7f})},
-      "Proto-system");
-  add(presets, palette.asteroidFieldButton, "asteroidFieldButton",
-      {icons.rock(0.22f, {-0.45f, 0.35f}), icons.rock(0.3f, {0.3f, 0.2f}), icons.rock(0.18f, {-0.2f, -0.45f}),
-       icons.rock(0.2f, {0.5f, -0.5f})},
-      "Asteroid field");
-  add(presets, palette.binaryStar1Button, "binaryStar1Button",
-      {icons.star("star/yellow", kYellowGlow, 0.3f, {-0.4f, 0.1f}), icons.star("star/yellow", kYellowGlow, 0.3f, {0.4f, -0.1f})},
-      "Twin suns");
-  add(presets, palette.binaryStar2Button, "binaryStar2Button",
-      {icons.star("star/yellow", kYellowGlow, 0.34f, {-0.38f, 0.1f}), icons.star("star/red", kRedGlow, 0.26f, {0.45f, -0.15f})},
-      "Yellow + red");
-  add(presets, palette.binaryStar3Button, "binaryStar3Button",
-      {icons.star("star/blue", kBlueGlow, 0.4f, {-0.3f, 0.1f}), icons.star("star/brown", kBrownGlow, 0.2f, {0.55f, -0.2f})},
-      "Blue + brown");
-
-  struct Named {
-    platform::Ref<SelectableButton> PencilsPanel::*field;
-    const char* object;
-    const char* body;
-    const char* rings;  // ring material of the giants, or nullptr
-  };
-  const Named named[] = {
-      {&PencilsPanel::mercuryButton, "mercuryButton", "Mercury", nullptr},
-      {&PencilsPanel::venusButton, "venusButton", "Venus", nullptr},
-      {&PencilsPanel::earthButton, "earthButton", "Earth", nullptr},
-      {&PencilsPanel::marsButton, "marsButton", "Mars", nullptr},
-      {&PencilsPanel::ceresButton, "ceresButton", "Ceres", nullptr},
-      {&PencilsPanel::jupiterButton, "jupiterButton", "Jupiter", "JupiterRings"},
-      {&PencilsPanel::saturnButton, "saturnButton", "Saturn", "SaturnRings"},
-      {&PencilsPanel::uranusButton, "uranusButton", "Uranus", "UranusRings"},
-      {&PencilsPanel::neptuneButton, "neptuneButton", "Neptune", "NeptuneRings"},
-      {&PencilsPanel::plutoButton, "plutoButton", "Pluto", nullptr},
-      {&PencilsPanel::moonButton, "moonButton", "Moon", nullptr},
-      {&PencilsPanel::ioButton, "ioButton", "Io", nullptr},
-      {&PencilsPanel::europaButton, "europaButton", "Europa", nullptr},
-      {&PencilsPanel::ganymedeButton, "ganymedeButton", "Ganymede", nullptr},
-      {&PencilsPanel::callistoButton, "callistoButton", "Callisto", nullptr},
-      {&PencilsPanel::enceladusButton, "enceladusButton", "Enceladus", nullptr},
-      {&PencilsPanel::tethysButton, "tethysButton", "Tethys", nullptr},
-      {&PencilsPanel::dioneButton, "dioneButton", "Dione", nullptr},
-      {&PencilsPanel::rheaButton, "rheaButton", "Rhea", nullptr},
-      {&PencilsPanel::titanButton, "titanButton", "Titan", nullptr},
-      {&PencilsPanel::iapetusButton, "iapetusButton", "Iapetus", nullptr},
-  };
-  for (const Named& entry : named) {
-    std::vector<BodyIconLook> looks;
-    if (entry.rings) {
-      looks.push_back(icons.ringed(icons.material(entry.body), icons.material(entry.rings), platform::Color{1.0f}));
-    } else {
-      looks.push_back(icons.planet(icons.material(entry.body), 0.58f));
+  for (const PencilRow& row : pencilsTable()) {
+    platform::ScrollRect* into = nullptr;
+    for (const auto& [kind, scroll] : strips) {
+      if (kind == row.strip) into = scroll;
     }
-    add(solar, palette.*(entry.field), entry.object, looks, entry.body);
+    const auto record = data.solarSystem.find(row.record);
+    const platform::TexturePtr icon =
+        renderToolIcon(row, record == data.solarSystem.end() ? nullptr : &record->second, kit.resources());
+    const std::string name(row.button);
+    palette.buttons[name] = toolButton(kit, name, &into->content->transform(), icon, std::string(row.caption));
+  }
+  // On screen the openers of the preset systems and of the solar system close
+  // the main strip, after the tools of single bodies.
+  for (const char* opener : {"preconfsOptionsButton", "solarSystemOptionsButton"}) {
+    if (SelectableButton* button = palette.button(opener).get()) button->transform().setAsLastSibling();
   }
 }
 
@@ -348,7 +243,7 @@ void buildSettings(ui::Kit& kit, platform::Image& popup, InterfaceParts& parts) 
 
 }  // namespace
 
-InterfaceParts buildInterface(platform::Scene& scene, const SceneAssets&, platform::Camera* uiCamera) {
+InterfaceParts buildInterface(platform::Scene& scene, const SceneAssets& assets, platform::Camera* uiCamera) {
   InterfaceParts parts;
   ui::Kit kit(scene, scene.app().resources());
 
@@ -416,7 +311,7 @@ InterfaceParts buildInterface(platform::Scene& scene, const SceneAssets&, platfo
   const Place bottomStrip{{0, 0}, {1, 0}, {0.5f, 0}, {0, kMargin}, {-2 * kMargin, 118}};
   platform::Image& pencils = kit.panel("pencilsPanel", root, bottomStrip);
   animate(pencils.gameObject(), {{0.0f, -150.0f}, true, 1.0f, 0.25f});
-  buildPalette(kit, &pencils.transform(), pencils.gameObject().addComponent<PencilsPanel>());
+  buildPalette(kit, &pencils.transform(), pencils.gameObject().addComponent<PencilsPanel>(), assets.data);
   parts.pencilsPanel = &pencils.gameObject();
   platform::Image& camera = kit.panel("cameraPanel", root, bottomStrip);
   animate(camera.gameObject(), {{0.0f, -150.0f}, true, 1.0f, 0.25f});

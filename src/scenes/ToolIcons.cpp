@@ -1,9 +1,13 @@
 // A tiny software renderer for palette icons.
 #include "scenes/ToolIcons.hpp"
 
+#include "platform/data/Resources.hpp"
+#include "platform/render/Material.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
 
 namespace accretion {
 
@@ -78,7 +82,52 @@ Color glowColor(const BodyIconLook& look, Vec2 p) {
   return {Vec3(look.glow), look.glow.a * falloff * 0.85f};
 }
 
+platform::TexturePtr lookTexture(platform::Resources& resources, std::string_view look) {
+  return resources.texture("procedural:" + std::string(look));
+}
+
+platform::TexturePtr materialTexture(platform::Resources& resources, std::string_view path) {
+  platform::MaterialPtr found = resources.loadMaterial(path);
+  return found ? found->texture(platform::Material::kMainTex) : nullptr;
+}
+
+BodyIconLook lookOf(const PencilIconPart& part, platform::Resources& resources) {
+  BodyIconLook look;
+  look.surface = part.material.empty() ? lookTexture(resources, part.look) : materialTexture(resources, part.material);
+  look.luminous = part.luminous;
+  look.glow = part.glow;
+  if (!part.ring.empty()) look.ring = lookTexture(resources, part.ring);
+  look.ringTint = part.ringTint;
+  look.rough = part.rough;
+  look.radius = part.radius;
+  look.centre = part.centre;
+  return look;
+}
+
+// A named body: its own surface, and the giants their own rings around a smaller sphere.
+BodyIconLook namedLook(const PencilRow& row, const CustomWorldData& record, platform::Resources& resources) {
+  BodyIconLook look;
+  look.surface = materialTexture(resources, record.surfaceMaterialPath);
+  look.radius = 0.58f;
+  if (row.extras == CatalogueExtras::Rings) {
+    look.ring = materialTexture(resources, record.ringsMaterialPath);
+    look.radius = 0.4f;
+  }
+  return look;
+}
+
 }  // namespace
+
+platform::TexturePtr renderToolIcon(const PencilRow& row, const CustomWorldData* record,
+                                    platform::Resources& resources) {
+  std::vector<BodyIconLook> looks;
+  if (row.creator == PencilCreator::Catalogue) {
+    looks.push_back(record ? namedLook(row, *record, resources) : BodyIconLook{});
+  } else {
+    for (const PencilIconPart& part : row.icon) looks.push_back(lookOf(part, resources));
+  }
+  return renderIcon(looks);
+}
 
 platform::TexturePtr renderIcon(const std::vector<BodyIconLook>& looks, int size) {
   return platform::makeTexture(

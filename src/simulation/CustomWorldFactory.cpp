@@ -6,64 +6,47 @@
 #include "appearance/WorldSkin.hpp"
 #include "platform/Application.hpp"
 #include "platform/data/Resources.hpp"
+#include "platform/core/Log.hpp"
 #include "platform/core/Scene.hpp"
 #include "simulation/GravityManager.hpp"
 
 namespace accretion {
 
-platform::SceneObject* CustomWorldFactory::createNamed(const CustomWorldData& record, Extras extras, Vec3 position,
-                                                       Vec3 velocity, Transform* relativeTo) {
+const CustomWorldData* CustomWorldFactory::record(std::string_view key) const {
+  const auto found = records.find(key);
+  return found == records.end() ? nullptr : &found->second;
+}
+
+platform::SceneObject* CustomWorldFactory::CreateNamed(Pencils tool, Vec3 position, Vec3 velocity,
+                                                       Transform* relativeTo) {
+  const PencilRow* row = pencilRow(tool);
+  if (!row || row->creator != PencilCreator::Catalogue) return nullptr;
+  const CustomWorldData* named = record(row->record);
+  if (!named) {
+    app().log().error("CustomWorldFactory: no record " + std::string(row->record) + " for " + std::string(row->name));
+    return nullptr;
+  }
+  return createNamed(*named, row->extras, position, velocity, relativeTo);
+}
+
+platform::SceneObject* CustomWorldFactory::createNamed(const CustomWorldData& record, CatalogueExtras extras,
+                                                       Vec3 position, Vec3 velocity, Transform* relativeTo) {
   GravityManager* registry = GravityManager::Instance();
   if (!registry) return nullptr;
   SceneObject* body = registry->CreateObject(position, velocity, record.worldMass, relativeTo, record.worldNameKey,
                                              record.tiltedAxisDegress);
   if (!body) return nullptr;
-  if (extras == Extras::Atmosphere) AddAtmosphere(position, *body, record);
+  if (extras == CatalogueExtras::Atmosphere) AddAtmosphere(position, *body, record);
   if (WorldSkin* skin = body->getComponent<WorldSkin>()) AssignMaterial(skin->thisRenderer.get(), record.surfaceMaterialPath);
-  if (extras == Extras::Rings) {
+  if (extras == CatalogueExtras::Rings) {
     if (RingController* rings = body->getComponentInChildren<RingController>(true)) EditRings(*rings, record);
   }
   return body;
 }
 
-#define ACCRETION_CREATOR(Name, record, extras)                                                     \
-  platform::SceneObject* CustomWorldFactory::Create##Name(Vec3 position, Vec3 velocity, Transform* relativeTo) { \
-    return createNamed(record, extras, position, velocity, relativeTo);                            \
-  }
-
-ACCRETION_CREATOR(Mercury, mercuryData, Extras::None)
-ACCRETION_CREATOR(Venus, venusData, Extras::None)
-ACCRETION_CREATOR(Earth, earthData, Extras::Atmosphere)
-ACCRETION_CREATOR(Mars, marsData, Extras::None)
-ACCRETION_CREATOR(Ceres, ceresData, Extras::None)
-ACCRETION_CREATOR(Jupiter, jupiterData, Extras::Rings)
-ACCRETION_CREATOR(Saturn, saturnData, Extras::Rings)
-ACCRETION_CREATOR(Uranus, uranusData, Extras::Rings)
-ACCRETION_CREATOR(Neptune, neptuneData, Extras::Rings)
-ACCRETION_CREATOR(Pluto, plutoData, Extras::None)
-#undef ACCRETION_CREATOR
-
-#define ACCRETION_SATELLITE(Name, record)                                                           \
-  platform::SceneObject* CustomWorldFactory::Create##Name(Vec3 position, Vec3 velocity, Transform* relativeTo) { \
-    return CreateSatellite(record, position, velocity, relativeTo);                                \
-  }
-
-ACCRETION_SATELLITE(Moon, moonData)
-ACCRETION_SATELLITE(Io, ioData)
-ACCRETION_SATELLITE(Europa, europaData)
-ACCRETION_SATELLITE(Ganymede, ganymedeData)
-ACCRETION_SATELLITE(Callisto, callistoData)
-ACCRETION_SATELLITE(Enceladus, enceladusData)
-ACCRETION_SATELLITE(Tethys, tethysData)
-ACCRETION_SATELLITE(Dione, dioneData)
-ACCRETION_SATELLITE(Rhea, rheaData)
-ACCRETION_SATELLITE(Titan, titanData)
-ACCRETION_SATELLITE(Iapetus, iapetusData)
-#undef ACCRETION_SATELLITE
-
 platform::SceneObject* CustomWorldFactory::CreateSatellite(const CustomWorldData& record, Vec3 position,
                                                            Vec3 velocity, Transform* relativeTo) {
-  return createNamed(record, Extras::None, position, velocity, relativeTo);
+  return createNamed(record, CatalogueExtras::None, position, velocity, relativeTo);
 }
 
 void CustomWorldFactory::AddAtmosphere(Vec3 position, SceneObject& body, const CustomWorldData& record) {

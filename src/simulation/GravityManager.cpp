@@ -21,6 +21,7 @@
 #include "platform/core/Scene.hpp"
 #include "simulation/CustomWorldFactory.hpp"
 #include "simulation/GravityForce.hpp"
+#include "simulation/PencilsTable.hpp"
 #include "simulation/SceneSettings.hpp"
 #include "simulation/UndoManager.hpp"
 
@@ -248,53 +249,33 @@ void GravityManager::HandleOnVectorUp(const EventArgs* args) {
   FollowObjectBehaviour* follower = FollowObjectBehaviour::Instance();
   Transform* reference = follower ? follower->getFollowedObject() : nullptr;
 
+  const PencilRow* tool = pencilRow(currentPencil);
+  if (!tool) return;
   std::optional<BodyList> created;
   SceneObject* single = nullptr;
-  const int tool = static_cast<int>(currentPencil);
-  switch (currentPencil) {
-    case Pencils::None:
+  switch (tool->creator) {
+    case PencilCreator::None:
       return;
-    case Pencils::RandomSystem:
+    case PencilCreator::SingleBody:
+      single = CreateObject(start, drawn, startMass, reference, {}, app().random().range(0.0f, 20.0f));
+      break;
+    case PencilCreator::RandomSystem:
       created = SpawnRandomSystem(start, drawn, reference);
       break;
-    case Pencils::AsteroidField:
+    case PencilCreator::AsteroidField:
       created = SpawnAsteroidField(start, drawn, reference);
       break;
-    case Pencils::BinarySystem1:
-    case Pencils::BinarySystem2:
-    case Pencils::BinarySystem3: {
+    case PencilCreator::BinarySystem: {
       // A binary tool whose preset is missing from the list behaves as if
       // there were no list: nothing is made and nothing is recorded.
-      const size_t preset = static_cast<size_t>(tool - static_cast<int>(Pencils::BinarySystem1));
+      const size_t preset = static_cast<size_t>(tool->preset);
       created = SpawnBinarySystem(preset < binarySystems.size() ? &binarySystems[preset] : nullptr, start, drawn,
                                   reference);
       if (!created) return;
       break;
     }
-    case Pencils::Mercury: single = customWorldFactory ? customWorldFactory->CreateMercury(start, drawn, reference) : nullptr; break;
-    case Pencils::Venus: single = customWorldFactory ? customWorldFactory->CreateVenus(start, drawn, reference) : nullptr; break;
-    case Pencils::Earth: single = customWorldFactory ? customWorldFactory->CreateEarth(start, drawn, reference) : nullptr; break;
-    case Pencils::Mars: single = customWorldFactory ? customWorldFactory->CreateMars(start, drawn, reference) : nullptr; break;
-    case Pencils::Jupiter: single = customWorldFactory ? customWorldFactory->CreateJupiter(start, drawn, reference) : nullptr; break;
-    case Pencils::Saturn: single = customWorldFactory ? customWorldFactory->CreateSaturn(start, drawn, reference) : nullptr; break;
-    case Pencils::Uranus: single = customWorldFactory ? customWorldFactory->CreateUranus(start, drawn, reference) : nullptr; break;
-    case Pencils::Neptune: single = customWorldFactory ? customWorldFactory->CreateNeptune(start, drawn, reference) : nullptr; break;
-    case Pencils::Ceres: single = customWorldFactory ? customWorldFactory->CreateCeres(start, drawn, reference) : nullptr; break;
-    case Pencils::Pluto: single = customWorldFactory ? customWorldFactory->CreatePluto(start, drawn, reference) : nullptr; break;
-    case Pencils::Moon: single = CreateMoon(start, drawn, reference); break;
-    case Pencils::Io: single = CreateIo(start, drawn, reference); break;
-    case Pencils::Europa: single = CreateEuropa(start, drawn, reference); break;
-    case Pencils::Ganymede: single = CreateGanymede(start, drawn, reference); break;
-    case Pencils::Callisto: single = CreateCallisto(start, drawn, reference); break;
-    case Pencils::Enceladus: single = CreateEnceladus(start, drawn, reference); break;
-    case Pencils::Tethys: single = CreateTethys(start, drawn, reference); break;
-    case Pencils::Dione: single = CreateDione(start, drawn, reference); break;
-    case Pencils::Rhea: single = CreateRhea(start, drawn, reference); break;
-    case Pencils::Titan: single = CreateTitan(start, drawn, reference); break;
-    case Pencils::Iapetus: single = CreateIapetus(start, drawn, reference); break;
-    default:
-      if (!pencilStartMass(currentPencil)) return;
-      single = CreateObject(start, drawn, startMass, reference, {}, app().random().range(0.0f, 20.0f));
+    case PencilCreator::Catalogue:
+      single = CreateNamed(currentPencil, start, drawn, reference);
       break;
   }
   if (created) {
@@ -443,40 +424,9 @@ void GravityManager::RemoveRings(RingController* rings) {
 
 // ---- Catalogue ----
 
-#define ACCRETION_FORWARD_PLANET(Name)                                                                  \
-  SceneObject* GravityManager::Create##Name(Vec3 position, Vec3 velocity, Transform* relativeTo) {     \
-    return customWorldFactory ? customWorldFactory->Create##Name(position, velocity, relativeTo) : nullptr; \
-  }
-#define ACCRETION_FORWARD_MOON(Name, record)                                                             \
-  SceneObject* GravityManager::Create##Name(Vec3 position, Vec3 velocity, Transform* relativeTo) {      \
-    CustomWorldFactory* factory = customWorldFactory.get();                                             \
-    return factory ? factory->CreateSatellite(factory->record, position, velocity, relativeTo) : nullptr; \
-  }
-
-ACCRETION_FORWARD_PLANET(Mercury)
-ACCRETION_FORWARD_PLANET(Venus)
-ACCRETION_FORWARD_PLANET(Earth)
-ACCRETION_FORWARD_PLANET(Mars)
-ACCRETION_FORWARD_PLANET(Ceres)
-ACCRETION_FORWARD_PLANET(Jupiter)
-ACCRETION_FORWARD_PLANET(Saturn)
-ACCRETION_FORWARD_PLANET(Uranus)
-ACCRETION_FORWARD_PLANET(Neptune)
-ACCRETION_FORWARD_PLANET(Pluto)
-ACCRETION_FORWARD_MOON(Moon, moonData)
-ACCRETION_FORWARD_MOON(Io, ioData)
-ACCRETION_FORWARD_MOON(Europa, europaData)
-ACCRETION_FORWARD_MOON(Ganymede, ganymedeData)
-ACCRETION_FORWARD_MOON(Callisto, callistoData)
-ACCRETION_FORWARD_MOON(Enceladus, enceladusData)
-ACCRETION_FORWARD_MOON(Tethys, tethysData)
-ACCRETION_FORWARD_MOON(Dione, dioneData)
-ACCRETION_FORWARD_MOON(Rhea, rheaData)
-ACCRETION_FORWARD_MOON(Titan, titanData)
-ACCRETION_FORWARD_MOON(Iapetus, iapetusData)
-
-#undef ACCRETION_FORWARD_PLANET
-#undef ACCRETION_FORWARD_MOON
+SceneObject* GravityManager::CreateNamed(Pencils tool, Vec3 position, Vec3 velocity, Transform* relativeTo) {
+  return customWorldFactory ? customWorldFactory->CreateNamed(tool, position, velocity, relativeTo) : nullptr;
+}
 
 // ---- Gravity ----
 

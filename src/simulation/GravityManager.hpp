@@ -30,6 +30,9 @@ class GravityManager final : public SceneSingleton<GravityManager> {
   ACCRETION_COMPONENT(GravityManager)
 
  public:
+  using Vec3 = platform::Vec3;
+  using Transform = platform::Transform;
+  using SceneObject = platform::SceneObject;
   using Body = platform::Ref<platform::SceneObject>;
   using BodyList = std::vector<Body>;
 
@@ -49,7 +52,7 @@ class GravityManager final : public SceneSingleton<GravityManager> {
 
   // ---- Registry ----
   // Makes one body; empty when refused at the limit with clean-up off.
-  platform::SceneObject* CreateObject(platform::Vec3 initialPosition, platform::Vec3 velocity, float mass,
+  SceneObject* CreateObject(platform::Vec3 initialPosition, platform::Vec3 velocity, float mass,
                                       platform::Transform* relativeTo = nullptr,
                                       const std::string& preconfiguredName = {}, float originalTilt = 0.0f);
   // Sets a body's mass and everything that depends on it.
@@ -89,27 +92,29 @@ class GravityManager final : public SceneSingleton<GravityManager> {
   void RemoveRings(RingController* rings);
 
   // ---- Catalogue creators (forwarded to the factory) ----
-  platform::SceneObject* CreateMercury(platform::Vec3 position, platform::Vec3 velocity, platform::Transform* relativeTo);
-  platform::SceneObject* CreateVenus(platform::Vec3 position, platform::Vec3 velocity, platform::Transform* relativeTo);
-  platform::SceneObject* CreateEarth(platform::Vec3 position, platform::Vec3 velocity, platform::Transform* relativeTo);
-  platform::SceneObject* CreateMars(platform::Vec3 position, platform::Vec3 velocity, platform::Transform* relativeTo);
-  platform::SceneObject* CreateCeres(platform::Vec3 position, platform::Vec3 velocity, platform::Transform* relativeTo);
-  platform::SceneObject* CreateJupiter(platform::Vec3 position, platform::Vec3 velocity, platform::Transform* relativeTo);
-  platform::SceneObject* CreateSaturn(platform::Vec3 position, platform::Vec3 velocity, platform::Transform* relativeTo);
-  platform::SceneObject* CreateUranus(platform::Vec3 position, platform::Vec3 velocity, platform::Transform* relativeTo);
-  platform::SceneObject* CreateNeptune(platform::Vec3 position, platform::Vec3 velocity, platform::Transform* relativeTo);
-  platform::SceneObject* CreatePluto(platform::Vec3 position, platform::Vec3 velocity, platform::Transform* relativeTo);
-  platform::SceneObject* CreateMoon(platform::Vec3 position, platform::Vec3 velocity, platform::Transform* relativeTo);
-  platform::SceneObject* CreateIo(platform::Vec3 position, platform::Vec3 velocity, platform::Transform* relativeTo);
-  platform::SceneObject* CreateEuropa(platform::Vec3 position, platform::Vec3 velocity, platform::Transform* relativeTo);
-  platform::SceneObject* CreateGanymede(platform::Vec3 position, platform::Vec3 velocity, platform::Transform* relativeTo);
-  platform::SceneObject* CreateCallisto(platform::Vec3 position, platform::Vec3 velocity, platform::Transform* relativeTo);
-  platform::SceneObject* CreateEnceladus(platform::Vec3 position, platform::Vec3 velocity, platform::Transform* relativeTo);
-  platform::SceneObject* CreateTethys(platform::Vec3 position, platform::Vec3 velocity, platform::Transform* relativeTo);
-  platform::SceneObject* CreateDione(platform::Vec3 position, platform::Vec3 velocity, platform::Transform* relativeTo);
-  platform::SceneObject* CreateRhea(platform::Vec3 position, platform::Vec3 velocity, platform::Transform* relativeTo);
-  platform::SceneObject* CreateTitan(platform::Vec3 position, platform::Vec3 velocity, platform::Transform* relativeTo);
-  platform::SceneObject* CreateIapetus(platform::Vec3 position, platform::Vec3 velocity, platform::Transform* relativeTo);
+  // The named body of a catalogue tool; empty without a factory.
+  SceneObject* CreateNamed(Pencils tool, Vec3 position, Vec3 velocity, Transform* relativeTo);
+  SceneObject* CreateMercury(Vec3 p, Vec3 v, Transform* r) { return CreateNamed(Pencils::Mercury, p, v, r); }
+  SceneObject* CreateVenus(Vec3 p, Vec3 v, Transform* r) { return CreateNamed(Pencils::Venus, p, v, r); }
+  SceneObject* CreateEarth(Vec3 p, Vec3 v, Transform* r) { return CreateNamed(Pencils::Earth, p, v, r); }
+  SceneObject* CreateMars(Vec3 p, Vec3 v, Transform* r) { return CreateNamed(Pencils::Mars, p, v, r); }
+  SceneObject* CreateCeres(Vec3 p, Vec3 v, Transform* r) { return CreateNamed(Pencils::Ceres, p, v, r); }
+  SceneObject* CreateJupiter(Vec3 p, Vec3 v, Transform* r) { return CreateNamed(Pencils::Jupiter, p, v, r); }
+  SceneObject* CreateSaturn(Vec3 p, Vec3 v, Transform* r) { return CreateNamed(Pencils::Saturn, p, v, r); }
+  SceneObject* CreateUranus(Vec3 p, Vec3 v, Transform* r) { return CreateNamed(Pencils::Uranus, p, v, r); }
+  SceneObject* CreateNeptune(Vec3 p, Vec3 v, Transform* r) { return CreateNamed(Pencils::Neptune, p, v, r); }
+  SceneObject* CreatePluto(Vec3 p, Vec3 v, Transform* r) { return CreateNamed(Pencils::Pluto, p, v, r); }
+  SceneObject* CreateMoon(Vec3 p, Vec3 v, Transform* r) { return CreateNamed(Pencils::Moon, p, v, r); }
+  SceneObject* CreateIo(Vec3 p, Vec3 v, Transform* r) { return CreateNamed(Pencils::Io, p, v, r); }
+  SceneObject* CreateEuropa(Vec3 p, Vec3 v, Transform* r) { return CreateNamed(Pencils::Europa, p, v, r); }
+  SceneObject* CreateGanymede(Vec3 p, Vec3 v, Transform* r) { return CreateNamed(Pencils::Ganymede, p, v, r); }
+  SceneObject* CreateCallisto(Vec3 p, Vec3 v, Transform* r) { return CreateNamed(Pencils::Callisto, p, v, r); }
+  SceneObject* CreateEnceladus(Vec3 p, Vec3 v, Transform* r) { return CreateNamed(Pencils::Enceladus, p, v, r); }
+  SceneObject* CreateTethys(Vec3 p, Vec3 v, Transform* r) { return CreateNamed(Pencils::Tethys, p, v, r); }
+  SceneObject* CreateDione(Vec3 p, Vec3 v, Transform* r) { return CreateNamed(Pencils::Dione, p, v, r); }
+  SceneObject* CreateRhea(Vec3 p, Vec3 v, Transform* r) { return CreateNamed(Pencils::Rhea, p, v, r); }
+  SceneObject* CreateTitan(Vec3 p, Vec3 v, Transform* r) { return CreateNamed(Pencils::Titan, p, v, r); }
+  SceneObject* CreateIapetus(Vec3 p, Vec3 v, Transform* r) { return CreateNamed(Pencils::Iapetus, p, v, r); }
 
   // ---- Gravity ----
   // Adds this physics step's pulls of every enabled body to every registered

@@ -1,4 +1,6 @@
-// The creation tools, from None (-1) to Pluto (34).
+// The creation tools, from None (-1) to Pluto (34). What each one does, and
+// its palette button, is its row in PencilsTable.hpp; the enumerators name
+// the tools that code refers to.
 #pragma once
 
 #include <cstdint>

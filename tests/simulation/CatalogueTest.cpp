@@ -23,32 +23,32 @@ enum class Extra { None, Clouds, Rings };
 
 struct NamedBody {
   Pencils tool;
-  CustomWorldData CustomWorldFactory::*record;
+  const char* record;  // the factory's key of its record
   Extra extra;
 };
 
 const NamedBody kCatalogue[] = {
-    {Pencils::Mercury, &CustomWorldFactory::mercuryData, Extra::None},
-    {Pencils::Venus, &CustomWorldFactory::venusData, Extra::None},
-    {Pencils::Earth, &CustomWorldFactory::earthData, Extra::Clouds},
-    {Pencils::Mars, &CustomWorldFactory::marsData, Extra::None},
-    {Pencils::Jupiter, &CustomWorldFactory::jupiterData, Extra::Rings},
-    {Pencils::Saturn, &CustomWorldFactory::saturnData, Extra::Rings},
-    {Pencils::Uranus, &CustomWorldFactory::uranusData, Extra::Rings},
-    {Pencils::Neptune, &CustomWorldFactory::neptuneData, Extra::Rings},
-    {Pencils::Moon, &CustomWorldFactory::moonData, Extra::None},
-    {Pencils::Io, &CustomWorldFactory::ioData, Extra::None},
-    {Pencils::Europa, &CustomWorldFactory::europaData, Extra::None},
-    {Pencils::Ganymede, &CustomWorldFactory::ganymedeData, Extra::None},
-    {Pencils::Callisto, &CustomWorldFactory::callistoData, Extra::None},
-    {Pencils::Enceladus, &CustomWorldFactory::enceladusData, Extra::None},
-    {Pencils::Tethys, &CustomWorldFactory::tethysData, Extra::None},
-    {Pencils::Dione, &CustomWorldFactory::dioneData, Extra::None},
-    {Pencils::Rhea, &CustomWorldFactory::rheaData, Extra::None},
-    {Pencils::Titan, &CustomWorldFactory::titanData, Extra::None},
-    {Pencils::Iapetus, &CustomWorldFactory::iapetusData, Extra::None},
-    {Pencils::Ceres, &CustomWorldFactory::ceresData, Extra::None},
-    {Pencils::Pluto, &CustomWorldFactory::plutoData, Extra::None},
+    {Pencils::Mercury, "mercuryData", Extra::None},
+    {Pencils::Venus, "venusData", Extra::None},
+    {Pencils::Earth, "earthData", Extra::Clouds},
+    {Pencils::Mars, "marsData", Extra::None},
+    {Pencils::Jupiter, "jupiterData", Extra::Rings},
+    {Pencils::Saturn, "saturnData", Extra::Rings},
+    {Pencils::Uranus, "uranusData", Extra::Rings},
+    {Pencils::Neptune, "neptuneData", Extra::Rings},
+    {Pencils::Moon, "moonData", Extra::None},
+    {Pencils::Io, "ioData", Extra::None},
+    {Pencils::Europa, "europaData", Extra::None},
+    {Pencils::Ganymede, "ganymedeData", Extra::None},
+    {Pencils::Callisto, "callistoData", Extra::None},
+    {Pencils::Enceladus, "enceladusData", Extra::None},
+    {Pencils::Tethys, "tethysData", Extra::None},
+    {Pencils::Dione, "dioneData", Extra::None},
+    {Pencils::Rhea, "rheaData", Extra::None},
+    {Pencils::Titan, "titanData", Extra::None},
+    {Pencils::Iapetus, "iapetusData", Extra::None},
+    {Pencils::Ceres, "ceresData", Extra::None},
+    {Pencils::Pluto, "plutoData", Extra::None},
 };
 
 class CatalogueFixture : public EmptyWorld {
@@ -68,7 +68,8 @@ class CatalogueTest : public CatalogueFixture, public ::testing::WithParamInterf
 
 TEST_P(CatalogueTest, TheToolMakesTheNamedBodyWithItsOwnLook) {
   const NamedBody named = GetParam();
-  const CustomWorldData record = factory().*named.record;
+  ASSERT_NE(factory().record(named.record), nullptr) << named.record;
+  const CustomWorldData record = *factory().record(named.record);
   ASSERT_FALSE(record.worldNameKey.empty());
   GravityForce& followed = body(100.0f, {-3000.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 2.0f}, "Followed");
   game.controller().FollowObject(&followed.transform());

@@ -28,42 +28,44 @@ using platform::Scene;
 using platform::SceneObject;
 using testing::ElementsAre;
 using testing_support::TestApp;
-using Field = platform::Ref<SelectableButton> PencilsPanel::*;
+using Field = const char*;  // a button's name without its "Button"
 using Group = platform::Ref<ScrollButtons> PencilsPanel::*;
 
 struct Member {
-  Field field;
-  const char* name;
+  Field name;
 };
+
+// The palette's key of a button.
+std::string key(Field name) { return name + std::string("Button"); }
 
 // The groups' members in the order the panel lists them.
 const std::vector<Member> kMain = {
-    {&PencilsPanel::solarSystemOptionsButton, "solarSystemOptions"}, {&PencilsPanel::preconfsOptionsButton, "preconfsOptions"},
-    {&PencilsPanel::asteroidButton, "asteroid"},  {&PencilsPanel::dwarfPlanetButton, "dwarfPlanet"},
-    {&PencilsPanel::rockyPlanetButton, "rockyPlanet"}, {&PencilsPanel::gasPlanetButton, "gasPlanet"},
-    {&PencilsPanel::starOptionsButton, "starOptions"}, {&PencilsPanel::blackHoleButton, "blackHole"},
+    {"solarSystemOptions"}, {"preconfsOptions"},
+    {"asteroid"},  {"dwarfPlanet"},
+    {"rockyPlanet"}, {"gasPlanet"},
+    {"starOptions"}, {"blackHole"},
 };
 const std::vector<Member> kStars = {
-    {&PencilsPanel::brownStarButton, "brownStar"}, {&PencilsPanel::redStarButton, "redStar"},
-    {&PencilsPanel::yellowStarButton, "yellowStar"}, {&PencilsPanel::blueStarButton, "blueStar"},
+    {"brownStar"}, {"redStar"},
+    {"yellowStar"}, {"blueStar"},
 };
 const std::vector<Member> kPresets = {
-    {&PencilsPanel::protoSystemButton, "protoSystem"}, {&PencilsPanel::asteroidFieldButton, "asteroidField"},
-    {&PencilsPanel::binaryStar1Button, "binaryStar1"}, {&PencilsPanel::binaryStar2Button, "binaryStar2"},
-    {&PencilsPanel::binaryStar3Button, "binaryStar3"},
+    {"protoSystem"}, {"asteroidField"},
+    {"binaryStar1"}, {"binaryStar2"},
+    {"binaryStar3"},
 };
 const std::vector<Member> kSolar = {
-    {&PencilsPanel::mercuryButton, "mercury"}, {&PencilsPanel::venusButton, "venus"},
-    {&PencilsPanel::earthButton, "earth"},     {&PencilsPanel::marsButton, "mars"},
-    {&PencilsPanel::ceresButton, "ceres"},     {&PencilsPanel::jupiterButton, "jupiter"},
-    {&PencilsPanel::saturnButton, "saturn"},   {&PencilsPanel::uranusButton, "uranus"},
-    {&PencilsPanel::neptuneButton, "neptune"}, {&PencilsPanel::plutoButton, "pluto"},
-    {&PencilsPanel::moonButton, "moon"},       {&PencilsPanel::ioButton, "io"},
-    {&PencilsPanel::europaButton, "europa"},   {&PencilsPanel::ganymedeButton, "ganymede"},
-    {&PencilsPanel::callistoButton, "callisto"}, {&PencilsPanel::enceladusButton, "enceladus"},
-    {&PencilsPanel::tethysButton, "tethys"},   {&PencilsPanel::dioneButton, "dione"},
-    {&PencilsPanel::rheaButton, "rhea"},       {&PencilsPanel::titanButton, "titan"},
-    {&PencilsPanel::iapetusButton, "iapetus"},
+    {"mercury"}, {"venus"},
+    {"earth"},     {"mars"},
+    {"ceres"},     {"jupiter"},
+    {"saturn"},   {"uranus"},
+    {"neptune"}, {"pluto"},
+    {"moon"},       {"io"},
+    {"europa"},   {"ganymede"},
+    {"callisto"}, {"enceladus"},
+    {"tethys"},   {"dione"},
+    {"rhea"},       {"titan"},
+    {"iapetus"},
 };
 
 SelectableButton& makeButton(Scene& scene, const std::string& name, platform::Transform* parent) {
@@ -95,7 +97,7 @@ void buildPalette(Scene& scene) {
   for (const auto& [group, members] : kGroups) {
     SceneObject& strip = platform::RectTransform::create(scene, members->front().name + std::string("Strip"), &root.transform()).gameObject();
     panel.*group = &strip.addComponent<ScrollButtons>();
-    for (const Member& member : *members) panel.*(member.field) = &makeButton(scene, member.name, &strip.transform());
+    for (const Member& member : *members) panel.buttons[key(member.name)] = &makeButton(scene, member.name, &strip.transform());
     if (group != &PencilsPanel::mainScroll) strip.setActive(false);
   }
   SceneObject& back = platform::RectTransform::create(scene, "backButton", &root.transform()).gameObject();
@@ -113,13 +115,13 @@ struct Palette {
     test.analytics().clear();  // the controller's own start-up report ("Enable Editor Mode")
     test.frame();
   }
-  void press(Field field) { (panel.*field)->button->press(); }
+  void press(Field name) { panel.button(key(name))->button->press(); }
   void back() { panel.backButton->press(); }
   bool shown(Group group) const { return (panel.*group)->gameObject().activeSelf(); }
   std::vector<std::string> marked(const std::vector<Member>& members) const {
     std::vector<std::string> names;
     for (const Member& member : members) {
-      if ((panel.*(member.field))->IsMarked()) names.push_back(member.name);
+      if (panel.button(key(member.name))->IsMarked()) names.push_back(member.name);
     }
     return names;
   }
@@ -147,7 +149,7 @@ TEST(PencilsPanelTest, StartsWithTheRockyPlanetChosenMarkedAndReported) {
     ASSERT_TRUE(strip.buttons.has_value());
     ASSERT_EQ(strip.buttons->size(), members->size());
     for (size_t i = 0; i < members->size(); ++i) {
-      EXPECT_EQ((*strip.buttons)[i], palette.panel.*((*members)[i].field)) << (*members)[i].name;
+      EXPECT_EQ((*strip.buttons)[i], palette.panel.button(key((*members)[i].name))) << (*members)[i].name;
     }
     EXPECT_EQ(strip.NestLevel(), group == &PencilsPanel::mainScroll ? 0 : 1);
   }
@@ -156,7 +158,7 @@ TEST(PencilsPanelTest, StartsWithTheRockyPlanetChosenMarkedAndReported) {
 TEST(PencilsPanelTest, OpeningTheStarsShowsThemAndTheBackButtonAndKeepsTheTool) {
   Palette palette;
   palette.test.analytics().clear();
-  palette.press(&PencilsPanel::starOptionsButton);
+  palette.press("starOptions");
   EXPECT_THAT(palette.events(), ElementsAre("OpenScroll", "OnOpenStarsScrollClick"));
   EXPECT_TRUE(palette.shown(&PencilsPanel::starsScroll));
   EXPECT_FALSE(palette.shown(&PencilsPanel::mainScroll));
@@ -170,9 +172,9 @@ TEST(PencilsPanelTest, OpeningTheStarsShowsThemAndTheBackButtonAndKeepsTheTool) 
 TEST(PencilsPanelTest, AStarChosenInCameraModeSwitchesBackToEditMode) {
   Palette palette;
   palette.controller.SetInputModeAsCamera();
-  palette.press(&PencilsPanel::starOptionsButton);
+  palette.press("starOptions");
   palette.test.analytics().clear();
-  palette.press(&PencilsPanel::yellowStarButton);
+  palette.press("yellowStar");
   EXPECT_EQ(palette.controller.inputMode(), InputInterface::InputMode::EditControl);
   EXPECT_EQ(static_cast<int>(palette.registry.currentPencil), 7);
   EXPECT_THAT(palette.events(), ElementsAre("SetInputModeAsEdit", "DoSelectPencil"));
@@ -182,8 +184,8 @@ TEST(PencilsPanelTest, AStarChosenInCameraModeSwitchesBackToEditMode) {
 
 TEST(PencilsPanelTest, BackFromASubMenuClearsTheToolAndRestoresTheMainStrip) {
   Palette palette;
-  palette.press(&PencilsPanel::solarSystemOptionsButton);
-  palette.press(&PencilsPanel::earthButton);
+  palette.press("solarSystemOptions");
+  palette.press("earth");
   palette.test.analytics().clear();
   palette.back();
   EXPECT_EQ(palette.registry.currentPencil, Pencils::None);
@@ -209,8 +211,8 @@ TEST(PencilsPanelTest, BackOnTheMainStripOnlyClearsTheTool) {
 TEST(PencilsPanelTest, APresetChosenFromItsMenuIsReportedAfterTheOpening) {
   Palette palette;
   palette.test.analytics().clear();
-  palette.press(&PencilsPanel::preconfsOptionsButton);
-  palette.press(&PencilsPanel::asteroidFieldButton);
+  palette.press("preconfsOptions");
+  palette.press("asteroidField");
   EXPECT_THAT(palette.events(), ElementsAre("OpenScroll", "OnOpenPreconfScrollClick", "SetInputModeAsEdit", "DoSelectPencil"));
   EXPECT_EQ(pencilOf(palette.last()), "AsteroidField");
   EXPECT_EQ(palette.registry.currentPencil, Pencils::AsteroidField);
@@ -222,28 +224,28 @@ TEST(PencilsPanelTest, EveryToolButtonSelectsItsOwnTool) {
     Field button;
     int tool;
   };
-  const Field stars = &PencilsPanel::starOptionsButton;
-  const Field presets = &PencilsPanel::preconfsOptionsButton;
-  const Field solar = &PencilsPanel::solarSystemOptionsButton;
+  const Field stars = "starOptions";
+  const Field presets = "preconfsOptions";
+  const Field solar = "solarSystemOptions";
   const Case cases[] = {
-      {nullptr, &PencilsPanel::asteroidButton, 1},      {nullptr, &PencilsPanel::dwarfPlanetButton, 2},
-      {nullptr, &PencilsPanel::gasPlanetButton, 4},     {nullptr, &PencilsPanel::blackHoleButton, 9},
-      {nullptr, &PencilsPanel::rockyPlanetButton, 3},   {stars, &PencilsPanel::brownStarButton, 5},
-      {stars, &PencilsPanel::redStarButton, 6},         {stars, &PencilsPanel::yellowStarButton, 7},
-      {stars, &PencilsPanel::blueStarButton, 8},        {presets, &PencilsPanel::protoSystemButton, 0},
-      {presets, &PencilsPanel::asteroidFieldButton, 10}, {presets, &PencilsPanel::binaryStar1Button, 11},
-      {presets, &PencilsPanel::binaryStar2Button, 12},  {presets, &PencilsPanel::binaryStar3Button, 13},
-      {solar, &PencilsPanel::mercuryButton, 14},        {solar, &PencilsPanel::venusButton, 15},
-      {solar, &PencilsPanel::earthButton, 16},          {solar, &PencilsPanel::marsButton, 17},
-      {solar, &PencilsPanel::jupiterButton, 18},        {solar, &PencilsPanel::saturnButton, 19},
-      {solar, &PencilsPanel::uranusButton, 20},         {solar, &PencilsPanel::neptuneButton, 21},
-      {solar, &PencilsPanel::moonButton, 22},           {solar, &PencilsPanel::ioButton, 23},
-      {solar, &PencilsPanel::europaButton, 24},         {solar, &PencilsPanel::ganymedeButton, 25},
-      {solar, &PencilsPanel::callistoButton, 26},       {solar, &PencilsPanel::enceladusButton, 27},
-      {solar, &PencilsPanel::tethysButton, 28},         {solar, &PencilsPanel::dioneButton, 29},
-      {solar, &PencilsPanel::rheaButton, 30},           {solar, &PencilsPanel::titanButton, 31},
-      {solar, &PencilsPanel::iapetusButton, 32},        {solar, &PencilsPanel::ceresButton, 33},
-      {solar, &PencilsPanel::plutoButton, 34},
+      {nullptr, "asteroid", 1},      {nullptr, "dwarfPlanet", 2},
+      {nullptr, "gasPlanet", 4},     {nullptr, "blackHole", 9},
+      {nullptr, "rockyPlanet", 3},   {stars, "brownStar", 5},
+      {stars, "redStar", 6},         {stars, "yellowStar", 7},
+      {stars, "blueStar", 8},        {presets, "protoSystem", 0},
+      {presets, "asteroidField", 10}, {presets, "binaryStar1", 11},
+      {presets, "binaryStar2", 12},  {presets, "binaryStar3", 13},
+      {solar, "mercury", 14},        {solar, "venus", 15},
+      {solar, "earth", 16},          {solar, "mars", 17},
+      {solar, "jupiter", 18},        {solar, "saturn", 19},
+      {solar, "uranus", 20},         {solar, "neptune", 21},
+      {solar, "moon", 22},           {solar, "io", 23},
+      {solar, "europa", 24},         {solar, "ganymede", 25},
+      {solar, "callisto", 26},       {solar, "enceladus", 27},
+      {solar, "tethys", 28},         {solar, "dione", 29},
+      {solar, "rhea", 30},           {solar, "titan", 31},
+      {solar, "iapetus", 32},        {solar, "ceres", 33},
+      {solar, "pluto", 34},
   };
   Palette palette;
   for (const Case& c : cases) {
