@@ -47,16 +47,6 @@ std::vector<PencilIconPart> systemIcon() {
           planet("desert", 0.11f, {-0.55f, -0.45f}), planet("ice", 0.09f, {0.1f, -0.7f})};
 }
 
-PencilRow opener(std::string_view button, std::string_view caption, PaletteStrip opens,
-                 std::vector<PencilIconPart> icon) {
-  PencilRow row;
-  row.button = button;
-  row.caption = caption;
-  row.opens = opens;
-  row.icon = std::move(icon);
-  return row;
-}
-
 PencilRow tool(Pencils pencil, std::string_view name, PaletteStrip strip, std::string_view button,
                std::string_view caption, PencilCreator creator, std::vector<PencilIconPart> icon) {
   PencilRow row;
@@ -67,6 +57,13 @@ PencilRow tool(Pencils pencil, std::string_view name, PaletteStrip strip, std::s
   row.caption = caption;
   row.creator = creator;
   row.icon = std::move(icon);
+  return row;
+}
+
+PencilRow opener(std::string_view button, std::string_view caption, PaletteStrip opens,
+                 std::vector<PencilIconPart> icon) {
+  PencilRow row = tool(Pencils::None, {}, PaletteStrip::Main, button, caption, PencilCreator::None, std::move(icon));
+  row.opens = opens;
   return row;
 }
 

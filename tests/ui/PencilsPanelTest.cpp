@@ -11,12 +11,14 @@
 #include "platform/core/Scene.hpp"
 #include "platform/ui/Text.hpp"
 #include "simulation/GravityManager.hpp"
+#include "simulation/PencilsTable.hpp"
 #include "simulation/SceneSettings.hpp"
 #include "ui/PencilsPanel.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <variant>
 #include <vector>
@@ -254,6 +256,20 @@ TEST(PencilsPanelTest, EveryToolButtonSelectsItsOwnTool) {
     EXPECT_EQ(static_cast<int>(palette.registry.currentPencil), c.tool);
     EXPECT_EQ(pencilOf(palette.last()), pencilName(static_cast<Pencils>(c.tool)));
     palette.back();
+  }
+}
+
+// A row copied for a new tool and not fully edited would share a button (the
+// palette would show one of them) or a tool (the switch would run one twice).
+TEST(PencilsPanelTest, EveryRowOfTheToolsTableHasItsOwnButtonAndTool) {
+  std::set<std::string_view> buttons;
+  std::set<Pencils> tools;
+  for (const PencilRow& row : pencilsTable()) {
+    EXPECT_TRUE(buttons.insert(row.button).second) << row.button;
+    if (row.isOpener()) continue;
+    EXPECT_TRUE(tools.insert(row.pencil).second) << row.name;
+    EXPECT_EQ(pencilRow(row.pencil), &row) << row.name;
+    EXPECT_EQ(row.record.empty(), row.creator != PencilCreator::Catalogue) << row.name;
   }
 }
 
