@@ -1,6 +1,7 @@
-// The name generator: one generator, seeded once.
+// The name generator: one generator per run, seeded once.
 #include "foundation/DataBuilder.hpp"
 
+#include "foundation/Singleton.hpp"
 #include "platform/core/Random.hpp"
 
 #include <chrono>
@@ -11,10 +12,11 @@ namespace accretion {
 
 namespace {
 
-std::optional<platform::Random>& generator() {
-  static std::optional<platform::Random> random;
-  return random;
-}
+struct NameGenerator : Singleton<NameGenerator> {
+  std::optional<platform::Random> random;
+};
+
+std::optional<platform::Random>& generator() { return NameGenerator::Instance().random; }
 
 }  // namespace
 

@@ -1,6 +1,8 @@
 // Base of the components of which the loaded scene holds exactly one: the
 // instance is found lazily on first use, never created, and found again after
 // a scene change. Once the application quits, Instance() is empty and silent.
+// What is found is remembered by the run (its runState), so each run finds
+// its own.
 #pragma once
 
 #include "platform/core/Runtime.hpp"
@@ -17,14 +19,13 @@ class SceneSingleton : public platform::Component {
   // The scene's T, or nullptr (logging "An instance of T is needed in the
   // scene, but there is none." while the application runs).
   static T* Instance() {
-    State& s = state();
-    if (s.appIsQuitting) return nullptr;
     platform::Runtime* app = platform::Runtime::current();
-    if (!s.instance && app && app->scene()) s.instance = app->scene()->template findObjectOfType<T>();
+    if (!app) return nullptr;
+    State& s = app->runState<State>();
+    if (s.appIsQuitting) return nullptr;
+    if (!s.instance && app->scene()) s.instance = app->scene()->template findObjectOfType<T>();
     if (!s.instance) {
-      if (app) {
-        app->log().error("An instance of " + std::string(T::kTypeName) + " is needed in the scene, but there is none.");
-      }
+      app->log().error("An instance of " + std::string(T::kTypeName) + " is needed in the scene, but there is none.");
       return nullptr;
     }
     return s.instance.get();
@@ -32,7 +33,7 @@ class SceneSingleton : public platform::Component {
 
  protected:
   void onApplicationQuit() final {
-    State& s = state();
+    State& s = app().template runState<State>();
     s.appIsQuitting = true;
     s.instance.reset();
   }
@@ -42,15 +43,6 @@ class SceneSingleton : public platform::Component {
     platform::Ref<T> instance;
     bool appIsQuitting = false;
   };
-  static State& state() {
-    static State s;
-    static const bool registered = [] {
-      platform::Runtime::addResetHook([] { state() = State{}; });
-      return true;
-    }();
-    (void)registered;
-    return s;
-  }
 };
 
 }  // namespace accretion

@@ -1,6 +1,12 @@
-// Base of plain objects of which the application run holds one, made on first
-// use and never replaced.
+// Base of plain objects of which each application run holds one, made on
+// first use, never replaced, and destroyed with the run (its runState): a new
+// run starts with a new one. Outside any run (unit tests of plain code) one
+// instance of the process stands in.
 #pragma once
+
+#include "platform/core/Runtime.hpp"
+
+#include <memory>
 
 namespace accretion {
 
@@ -8,8 +14,12 @@ template <class T>
 class Singleton {
  public:
   static T& Instance() {
-    static T instance;
-    return instance;
+    platform::Runtime* run = platform::Runtime::current();
+    if (!run) {
+      static T outsideAnyRun;
+      return outsideAnyRun;
+    }
+    return run->runState<T>([] { return std::unique_ptr<T>(new T()); });
   }
 
  protected:

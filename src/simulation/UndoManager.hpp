@@ -1,5 +1,5 @@
-// The application-wide undo stack of tool creations; it survives scene loads
-// and is never cleared. Undoing removes what still exists of the most recent
+// The run's undo stack of tool creations; it survives scene loads, is never
+// cleared, and ends with the run. Undoing removes what still exists of the most recent
 // action (possibly nothing) and uses the action up.
 #pragma once
 

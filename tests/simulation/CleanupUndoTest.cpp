@@ -90,14 +90,17 @@ TEST_F(CleanupTest, AModeOutsideTheListRemovesNothing) {
   EXPECT_EQ(registry().objects.size(), 11u);
 }
 
+// Creates with `tool` as the gesture does when it is let go at `start`.
+void release(accretion::GravityManager& registry, Pencils tool, Vec3 start) {
+  registry.SetPencil(tool);
+  accretion::EventArgs args;
+  args.initialPosition = start;
+  accretion::EventManager::TriggerOnVectorUp(&args);
+}
+
 class UndoTest : public EmptyWorld {
  protected:
-  void release(Pencils tool, Vec3 start) {
-    registry().SetPencil(tool);
-    accretion::EventArgs args;
-    args.initialPosition = start;
-    accretion::EventManager::TriggerOnVectorUp(&args);
-  }
+  void release(Pencils tool, Vec3 start) { simulation_tests::release(registry(), tool, start); }
   const accretion::UserAction& top() { return UndoManager::Instance().ActionsStack().top(); }
 };
 
@@ -176,6 +179,22 @@ TEST_F(UndoTest, UndoWithAnEmptyStackDoesNothing) {
   EXPECT_TRUE(stack.empty());
   EXPECT_TRUE(bus.entries.empty());
   UndoManager::Instance().UndoAction(nullptr);
+}
+
+TEST(UndoRunTest, ANewRunUndoesOnlyWhatItMadeItself) {
+  {
+    testing_support::GameFixture first;
+    release(first.registry(), Pencils::Rocky, {0.0f, 0.0f, 0.0f});
+    ASSERT_FALSE(UndoManager::Instance().ActionsStack().empty());
+  }
+  testing_support::GameFixture second;
+  auto& stack = UndoManager::Instance().ActionsStack();
+  EXPECT_TRUE(stack.empty()) << "the history of the run before is gone with it";
+  release(second.registry(), Pencils::Rocky, {0.0f, 0.0f, 0.0f});
+  const size_t bodies = second.registry().objects.size();
+  UndoManager::Instance().UndoLastAction();
+  EXPECT_EQ(second.registry().objects.size(), bodies - 1);
+  EXPECT_TRUE(stack.empty());
 }
 
 }  // namespace

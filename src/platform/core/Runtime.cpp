@@ -9,11 +9,6 @@ namespace {
 
 Runtime* g_current = nullptr;
 
-std::vector<std::function<void()>>& resetHooks() {
-  static std::vector<std::function<void()>> hooks;
-  return hooks;
-}
-
 }  // namespace
 
 Runtime::Runtime(Display& display, std::vector<SceneEntry> buildList)
@@ -21,17 +16,27 @@ Runtime::Runtime(Display& display, std::vector<SceneEntry> buildList)
   m_previous = g_current;
   g_current = this;
   m_input.setTouchSupported(display.isTouchDevice());
-  for (const auto& hook : resetHooks()) hook();
 }
 
 Runtime::~Runtime() {
   m_sequences.clear();
+  // Newest first: state made later may refer to state made before it.
+  while (!m_runState.empty()) {
+    const RunStateEntry entry = m_runState.back();
+    m_runState.pop_back();
+    entry.destroy(entry.object);
+  }
   g_current = m_previous;
 }
 
 Runtime* Runtime::current() { return g_current; }
 
-void Runtime::addResetHook(std::function<void()> hook) { resetHooks().push_back(std::move(hook)); }
+void* Runtime::findRunState(const void* key) const {
+  for (const RunStateEntry& entry : m_runState) {
+    if (entry.key == key) return entry.object;
+  }
+  return nullptr;
+}
 
 void Runtime::attachServices(Physics& physics, RenderWorld& renderWorld, Resources& resources) {
   m_physics = &physics;

@@ -4,8 +4,10 @@
 // libraries built on this one; the Application that owns them hands them over,
 // so this library names them without depending on them.
 //
-// The static accessors of the game (scene singletons, the event bus) reach the
-// running one through current(); tests may create several in turn.
+// The static accessors of the game (scene singletons, the undo history, the
+// name generator) reach the running one through current() and keep their
+// state in it (runState), so a run starts clean and leaves nothing behind;
+// tests may create several in turn, or one inside another.
 #pragma once
 
 #include "platform/core/Analytics.hpp"
@@ -42,9 +44,23 @@ class Runtime {
 
   // The run being played (the most recently made one that still exists).
   static Runtime* current();
-  // Runs `hook` whenever a run is made: class-wide state of the game (cached
-  // singletons, quitting flags) starts afresh with each run.
-  static void addResetHook(std::function<void()> hook);
+
+  // This run's one T, made by `make` (returning std::unique_ptr<T>) on first
+  // use and destroyed with the run, the last made first. The state of the
+  // game's singletons lives here rather than in statics, so that it cannot
+  // outlive the run or leak into another one.
+  template <class T, class Make>
+  T& runState(Make&& make) {
+    if (void* found = findRunState(runStateKey<T>())) return *static_cast<T*>(found);
+    std::unique_ptr<T> made = make();
+    T& object = *made;
+    m_runState.push_back({runStateKey<T>(), made.release(), [](void* p) { delete static_cast<T*>(p); }});
+    return object;
+  }
+  template <class T>
+  T& runState() {
+    return runState<T>([] { return std::make_unique<T>(); });
+  }
 
   Time& time() { return m_time; }
   const Time& time() const { return m_time; }
@@ -120,6 +136,20 @@ class Runtime {
   Physics* m_physics = nullptr;
   RenderWorld* m_renderWorld = nullptr;
   Resources* m_resources = nullptr;
+  struct RunStateEntry {
+    const void* key;
+    void* object;
+    void (*destroy)(void*);
+  };
+  // One address per type, without run-time type information.
+  template <class T>
+  static const void* runStateKey() {
+    static const char key = 0;
+    return &key;
+  }
+  void* findRunState(const void* key) const;
+
+  std::vector<RunStateEntry> m_runState;  // a handful of entries: searched in order
   Runtime* m_previous = nullptr;
   bool m_quitRequested = false;
   bool m_paused = false;
