@@ -1,6 +1,8 @@
 // Tests of analytics fan-out, the recorder, the JSON-lines file and its default path.
 #include "platform/core/Analytics.hpp"
 
+#include "support/ScratchDir.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -25,25 +27,8 @@ class ThrowingSink : public AnalyticsSink {
   void send(const AnalyticsEvent&) override { throw std::runtime_error("network down"); }
 };
 
-// A fresh directory for one test, removed afterwards.
-class ScratchDir {
- public:
-  ScratchDir() {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    m_path = std::filesystem::temp_directory_path() /
-             ("accretion-" + std::string(test->test_suite_name()) + "-" + test->name() + "-" + std::to_string(getpid()));
-    std::filesystem::remove_all(m_path);
-    std::filesystem::create_directories(m_path);
-  }
-  ~ScratchDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(m_path, ignored);
-  }
-  std::string file(const std::string& name) const { return (m_path / name).string(); }
-
- private:
-  std::filesystem::path m_path;
-};
+using testing_support::readFile;
+using testing_support::ScratchDir;
 
 // Sets (or with nullopt unsets) an environment variable for one scope.
 class ScopedEnv {
@@ -69,19 +54,12 @@ class ScopedEnv {
   std::optional<std::string> m_old;
 };
 
-std::string readAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // The one line a fresh sink writes for `event`.
 std::string lineFor(const AnalyticsEvent& event) {
   ScratchDir dir;
   JsonLinesAnalyticsSink sink(dir.file("events.jsonl"));
   sink.send(event);
-  return readAll(dir.file("events.jsonl"));
+  return readFile(dir.file("events.jsonl"));
 }
 
 TEST(AnalyticsTest, EventsReachEverySinkEvenPastAFailingOne) {
@@ -161,7 +139,7 @@ TEST(AnalyticsTest, FileAndDirectoriesAreCreatedAtTheFirstEventAndAppended) {
   }
   JsonLinesAnalyticsSink later(path);
   later.send({"B", {}});
-  EXPECT_EQ(readAll(path), "{\"name\":\"A\",\"params\":{}}\n{\"name\":\"B\",\"params\":{}}\n");
+  EXPECT_EQ(readFile(path), "{\"name\":\"A\",\"params\":{}}\n{\"name\":\"B\",\"params\":{}}\n");
 }
 
 TEST(AnalyticsTest, UnwritablePathDropsEventsAfterOneLine) {
@@ -181,7 +159,7 @@ TEST(AnalyticsTest, UnwritablePathDropsEventsAfterOneLine) {
   }
   JsonLinesAnalyticsSink noHome("");
   noHome.send({"A", {}});
-  EXPECT_EQ(readAll(blocker), "not a directory");
+  EXPECT_EQ(readFile(blocker), "not a directory");
 }
 
 // Anything but a regular file at the path turns the sink off at the first
@@ -242,7 +220,7 @@ TEST(AnalyticsTest, OnAFullDiskEveryRecordIsWholeOrAbsentAndTheSinkStops) {
     JsonLinesAnalyticsSink sink(path, &log);
     for (int i = 0; i < 100; ++i) sink.send({"CreateObject", {{"Mass", 250.5f}, {"Index", i}}});
   }
-  const std::string text = readAll(path);
+  const std::string text = readFile(path);
   ASSERT_FALSE(text.empty());
   EXPECT_LE(text.size(), 1000u);
   EXPECT_EQ(text.back(), '\n') << "the last record is whole";

@@ -1,13 +1,13 @@
 // Tests of the log's fan-out and of its stream, file and in-memory sinks.
 #include "platform/core/Log.hpp"
 
+#include "support/ScratchDir.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
-#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -25,32 +25,8 @@ class TaggedSink : public LogSink {
   std::vector<std::string>& m_out;
 };
 
-// A fresh directory for one test, removed afterwards.
-class ScratchDir {
- public:
-  ScratchDir() {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    m_path = std::filesystem::temp_directory_path() /
-             ("accretion-" + std::string(test->test_suite_name()) + "-" + test->name() + "-" + std::to_string(getpid()));
-    std::filesystem::remove_all(m_path);
-    std::filesystem::create_directories(m_path);
-  }
-  ~ScratchDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(m_path, ignored);
-  }
-  std::string file(const std::string& name) const { return (m_path / name).string(); }
-
- private:
-  std::filesystem::path m_path;
-};
-
-std::string readAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using testing_support::readFile;
+using testing_support::ScratchDir;
 
 TEST(LogTest, LevelNames) {
   EXPECT_EQ(logLevelName(LogLevel::Info), "info");
@@ -135,9 +111,9 @@ TEST(LogTest, FileSinkTruncatesAndFlushesEachLine) {
   ASSERT_TRUE(sink.isOpen());
   sink.write({LogLevel::Info, "first"});
   // Read while the sink is still open: the line must already be on disk.
-  EXPECT_EQ(readAll(path), "info first\n");
+  EXPECT_EQ(readFile(path), "info first\n");
   sink.write({LogLevel::Error, ""});
-  EXPECT_EQ(readAll(path), "info first\nerror \n");
+  EXPECT_EQ(readFile(path), "info first\nerror \n");
 }
 
 TEST(LogTest, FileSinkThatCannotOpenDropsEntries) {

@@ -3,6 +3,7 @@
 #include "platform/render/Renderer.hpp"
 #include "platform/data/Resources.hpp"
 #include "platform/data/TextureLoader.hpp"
+#include "support/ScratchDir.hpp"
 #include "support/TestApp.hpp"
 
 #include <gtest/gtest.h>
@@ -12,9 +13,7 @@
 #include <array>
 #include <filesystem>
 #include <map>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace platform {
@@ -22,40 +21,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A fresh folder per test, removed afterwards.
-class TempFolder {
+// A scratch folder that also holds pictures.
+class TempFolder : public testing_support::ScratchDir {
  public:
-  TempFolder() {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    m_path = fs::temp_directory_path() / ("accretion-" + std::string(test->test_suite_name()) + "-" + test->name() +
-                                          "-" + std::to_string(getpid()));
-    fs::remove_all(m_path);
-    fs::create_directories(m_path);
-  }
-  ~TempFolder() {
-    std::error_code error;
-    fs::remove_all(m_path, error);
-  }
-  const fs::path& path() const { return m_path; }
-
-  void write(const std::string& relative, std::string_view text) const {
-    fs::create_directories((m_path / relative).parent_path());
-    std::ofstream(m_path / relative, std::ios::binary) << text;
-  }
   // A width x height PNG whose pixel (x, y) is (x * 10, y * 10, 200, 255).
   void writePng(const std::string& relative, int width, int height) const {
-    fs::create_directories((m_path / relative).parent_path());
+    fs::create_directories((path() / relative).parent_path());
     std::vector<unsigned char> pixels;
     for (int y = 0; y < height; ++y) {
       for (int x = 0; x < width; ++x) {
         pixels.insert(pixels.end(), {static_cast<unsigned char>(x * 10), static_cast<unsigned char>(y * 10), 200, 255});
       }
     }
-    ASSERT_TRUE(stbi_write_png((m_path / relative).c_str(), width, height, 4, pixels.data(), width * 4));
+    ASSERT_TRUE(stbi_write_png((path() / relative).c_str(), width, height, 4, pixels.data(), width * 4));
   }
-
- private:
-  fs::path m_path;
 };
 
 // ---------------------------------------------------------------- image files

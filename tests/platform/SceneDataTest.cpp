@@ -1,12 +1,10 @@
 // Tests of the authored-data reader: values, every kind of problem and its exact message.
 #include "platform/data/SceneData.hpp"
+#include "support/ScratchDir.hpp"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -348,11 +346,9 @@ TEST(SceneDataTest, SyntaxErrorsGiveLineAndColumn) {
 }
 
 TEST(SceneDataTest, LoadReadsFilesAndReportsUnreadableOnes) {
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("accretion-SceneDataTest-" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
-  const std::string good = (dir / "good.json").string();
-  std::ofstream(good) << R"({"mass": 2})";
+  const testing_support::ScratchDir dir;
+  const std::string good = dir.file("good.json");
+  dir.write("good.json", R"({"mass": 2})");
 
   DataErrors errors;
   const DataDocument loaded = DataDocument::load(good, errors);
@@ -361,14 +357,13 @@ TEST(SceneDataTest, LoadReadsFilesAndReportsUnreadableOnes) {
   loaded.root()["radius"].asFloat();
   EXPECT_EQ(errors.messages, std::vector<std::string>{good + ": radius: missing field"});
 
-  for (const std::string& path : {(dir / "absent.json").string(), dir.string()}) {
+  for (const std::string& path : {dir.file("absent.json"), dir.path().string()}) {
     DataErrors unreadable;
     const DataDocument document = DataDocument::load(path, unreadable);
     EXPECT_FALSE(document.ok()) << path;
     document.root()["mass"].asFloat();
     EXPECT_EQ(unreadable.messages, std::vector<std::string>{path + ": cannot read file"});
   }
-  std::filesystem::remove_all(dir);
 }
 
 TEST(SceneDataTest, NodesOutliveAMoveOfTheirDocument) {

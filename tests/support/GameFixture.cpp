@@ -37,26 +37,21 @@ T& required(T* found, const char* what) {
 
 GameFixture::GameFixture() : GameFixture(Options{}) {}
 
-GameFixture::GameFixture(Options options) : m_backend(options.screen, 1.0 / 60.0, options.touch) {
-  m_app = std::make_unique<platform::Application>(m_backend, std::vector<platform::SceneEntry>{}, sharedLooks());
-  m_app->log().addSink(m_log);
-  m_app->analytics().addSink(m_analytics);
-  m_app->random().seed(options.seed);
+GameFixture::GameFixture(Options options) : HeadlessRun(options.screen, 1.0 / 60.0, options.touch, {}) {
+  app().random().seed(options.seed);
   accretion::DataBuilder::Seed(options.seed);
   if (!sharedAssets()) {
     platform::DataErrors errors;
-    sharedAssets() = accretion::loadSceneAssets(*m_app, *sharedLooks(), errors);
+    sharedAssets() = accretion::loadSceneAssets(app(), *sharedLooks(), errors);
     if (!sharedAssets()) {
       std::fprintf(stderr, "GameFixture: the scene data does not load:\n%s\n", errors.joined().c_str());
       std::abort();
     }
   }
-  m_app->setBuildList(accretion::gameBuildList(sharedAssets()));
-  m_app->loadScene(1);
+  app().setBuildList(accretion::gameBuildList(sharedAssets()));
+  app().loadScene(1);
   if (options.start) frame();
 }
-
-GameFixture::~GameFixture() { m_app.reset(); }
 
 const accretion::SceneAssets& GameFixture::assets() { return *sharedAssets(); }
 

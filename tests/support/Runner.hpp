@@ -2,6 +2,8 @@
 // printed, its exit status and the files it wrote.
 #pragma once
 
+#include "support/ScratchDir.hpp"
+
 #include <nlohmann/json.hpp>
 
 #include <string>
@@ -18,8 +20,6 @@ struct RunResult {
 RunResult runAccretion(const std::vector<std::string>& args);
 // A fresh directory under the system's temporary folder for one test.
 std::string makeTempDir(const std::string& name);
-std::string readFile(const std::string& path);
-void writeFile(const std::string& path, const std::string& text);
 // Every line of a JSON-lines file, parsed.
 std::vector<nlohmann::json> readJsonLines(const std::string& path);
 
