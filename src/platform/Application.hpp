@@ -72,6 +72,7 @@ class Application : public Runtime {
   static Application* current() { return static_cast<Application*>(Runtime::current()); }
 
   Backend& backend() { return m_backend; }
+  const Backend& backend() const { return m_backend; }
 
   // Runs one frame.
   void runFrame();

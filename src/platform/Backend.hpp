@@ -7,6 +7,7 @@
 #include "platform/core/Display.hpp"
 #include "platform/math/Math.hpp"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,15 @@ namespace platform {
 
 class Application;
 class Input;
+
+// What drawing one frame cost: draw calls issued, fragments the driver ran
+// the fragment shader for (-1 when it cannot count them), and the screen's
+// pixels for comparison.
+struct DrawCost {
+  int drawCalls = 0;
+  int64_t fragments = -1;
+  int64_t screenPixels = 0;
+};
 
 // What happened to the window during one poll.
 struct BackendEvents {
@@ -35,6 +45,10 @@ class Backend : public Display {
   virtual void render(Application& app) = 0;
   // Writes the last presented frame as a PNG; false when unsupported or failed.
   virtual bool screenshot(const std::string& path) = 0;
+  // The cost of the last frame whose figures the driver has delivered (they
+  // lag a frame behind, so that counting never waits for the GPU); nothing
+  // where nothing is drawn.
+  virtual std::optional<DrawCost> lastDrawCost() const { return std::nullopt; }
 };
 
 }  // namespace platform

@@ -73,6 +73,19 @@ nlohmann::ordered_json dumpState(const Application& app, DumpOptions options) {
     for (const auto& object : scene->objects()) objects.push_back(describeObject(*object));
   }
   dump["objects"] = std::move(objects);
+  // Only a run that draws has a drawing cost; headless dumps stay as they were.
+  if (const std::optional<DrawCost> cost = app.backend().lastDrawCost()) {
+    nlohmann::ordered_json drawing;
+    drawing["drawCalls"] = cost->drawCalls;
+    drawing["fragments"] = cost->fragments;
+    drawing["screenPixels"] = cost->screenPixels;
+    drawing["fragmentsPerPixel"] =
+        cost->fragments >= 0 && cost->screenPixels > 0
+            ? nlohmann::ordered_json(jsonValue(static_cast<float>(static_cast<double>(cost->fragments) /
+                                                                 static_cast<double>(cost->screenPixels))))
+            : nlohmann::ordered_json(nullptr);
+    dump["drawing"] = std::move(drawing);
+  }
   return dump;
 }
 

@@ -1,7 +1,8 @@
 // The state dump: a JSON picture of a run for tests and tooling. It holds the
 // frame, the clock, the screen and every object of the loaded scene (name,
 // path, layer, active flag, world placement) with each component's type,
-// enabled flag and the fields that component chooses to describe.
+// enabled flag and the fields that component chooses to describe. A run
+// that draws adds the drawing cost of its last counted frame.
 //
 // Asked for it, the dump also holds the frame profile: the wall time of each
 // phase of the last frame and the mean over the run's frames. Wall times

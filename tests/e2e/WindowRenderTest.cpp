@@ -591,6 +591,10 @@ Picture timeFrames(Window& window, const char* what, const std::function<void()>
               "drawing %.2f ms, everything else %.2f ms\n",
               what, measured, total / frames * 1e3, frames / total, totals[totals.size() / 2] * 1e3,
               totals[totals.size() * 95 / 100] * 1e3, render / frames * 1e3, everythingElse / frames * 1e3);
+  if (const std::optional<DrawCost> cost = window.backend().lastDrawCost()) {
+    std::printf("[ frames   ] %s: %d draw calls, %.2f fragments per screen pixel\n", what, cost->drawCalls,
+                static_cast<double>(cost->fragments) / static_cast<double>(std::max<int64_t>(cost->screenPixels, 1)));
+  }
   // For looking at the result by eye.
   if (const char* keep = std::getenv("ACCRETION_KEEP_SHOT")) {
     EXPECT_TRUE(window.save(std::string(keep) + "-" + std::to_string(window.app().scene()->objects().size()) + ".png"));

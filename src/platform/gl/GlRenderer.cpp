@@ -79,15 +79,44 @@ GlRenderer::GlRenderer() = default;
 GlRenderer::~GlRenderer() {
   releaseTargets();
   glDeleteVertexArrays(1, &m_emptyVao);
+  if (m_fragmentQuery != 0) glDeleteQueries(2, m_queries);
+}
+
+void GlRenderer::beginCounting() {
+  m_draws.reset();
+  if (m_fragmentQuery == 0) return;
+  // This turn's query counted the frame before the last one drawn: the
+  // driver has long finished it, so reading it does not wait.
+  const int turn = m_queryTurn;
+  if (m_queryPending[turn]) {
+    GLuint64 fragments = 0;
+    glGetQueryObjectui64v(m_queries[turn], GL_QUERY_RESULT, &fragments);
+    const auto perSample = m_fragmentQuery == GL_SAMPLES_PASSED ? static_cast<GLuint64>(m_samples) : 1u;
+    m_lastCost.fragments = static_cast<int64_t>(fragments / perSample);
+    m_lastCost.drawCalls = m_queryDraws[turn];
+    m_lastCost.screenPixels = int64_t{m_size.x} * m_size.y;
+  }
+  glBeginQuery(m_fragmentQuery, m_queries[turn]);
+}
+
+void GlRenderer::endCounting() {
+  if (m_fragmentQuery == 0) {
+    m_lastCost = {m_draws.calls(), -1, int64_t{m_size.x} * m_size.y};
+    return;
+  }
+  glEndQuery(m_fragmentQuery);
+  m_queryDraws[m_queryTurn] = m_draws.calls();
+  m_queryPending[m_queryTurn] = true;
+  m_queryTurn = 1 - m_queryTurn;
 }
 
 bool GlRenderer::init(const std::string& fontPath, glm::ivec2 drawableSize, std::string& error) {
   m_font = std::make_unique<Font>();
   if (!m_font->load(fontPath, error)) return false;
   m_cache = std::make_unique<GpuCache>(WorldRenderer::kInstanceLocations);
-  m_world = std::make_unique<WorldRenderer>(*m_cache);
+  m_world = std::make_unique<WorldRenderer>(*m_cache, m_draws);
   if (!m_world->init(error)) return false;
-  m_ui = std::make_unique<UiRenderer>(*m_cache, *m_font);
+  m_ui = std::make_unique<UiRenderer>(*m_cache, *m_font, m_draws);
   if (!m_ui->init(error)) return false;
   if (!m_refraction.build("refraction", "", shaders::kFullScreenVertex, shaders::kRefractionFragment, error)) {
     return false;
@@ -100,6 +129,13 @@ bool GlRenderer::init(const std::string& fontPath, glm::ivec2 drawableSize, std:
   m_uAspect = m_refraction.uniform("uAspect");
   m_uTime = m_refraction.uniform("uTime");
   glGenVertexArrays(1, &m_emptyVao);
+#if !defined(ACCRETION_GLES)
+  // WebGL2 and OpenGL ES count no fragments; desktop drivers count samples,
+  // and shader invocations where they have pipeline statistics.
+  m_fragmentQuery = epoxy_has_gl_extension("GL_ARB_pipeline_statistics_query") ? GL_FRAGMENT_SHADER_INVOCATIONS_ARB
+                                                                                 : GL_SAMPLES_PASSED;
+  glGenQueries(2, m_queries);
+#endif
 
   GLint maxSamples = 1;
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
@@ -209,6 +245,7 @@ void GlRenderer::render(Application& app, glm::ivec2 drawableSize, float pixelRa
   };
 
   const Target& frameTarget = m_samples > 1 ? m_frame : m_scene;
+  beginCounting();
   glBindFramebuffer(GL_FRAMEBUFFER, m_scene.framebuffer);
   glViewport(0, 0, m_size.x, m_size.y);
   glDisable(GL_SCISSOR_TEST);
@@ -226,6 +263,7 @@ void GlRenderer::render(Application& app, glm::ivec2 drawableSize, float pixelRa
   }
   prepareUi();
   m_ui->draw(nullptr);
+  endCounting();
 
   if (m_samples > 1) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_scene.framebuffer);
@@ -311,6 +349,7 @@ void GlRenderer::drawEffectPass(const Material& material, uint64_t source, uint6
   glUniform1f(m_uAspect, static_cast<float>(viewport.z) / static_cast<float>(std::max(viewport.w, 1)));
   glUniform1f(m_uTime, time);
   glBindVertexArray(m_emptyVao);
+  m_draws.count();
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glBindVertexArray(0);
 }

@@ -19,6 +19,7 @@
 // image tinted by "_Color".
 #pragma once
 
+#include "platform/Backend.hpp"
 #include "platform/render/ImageEffect.hpp"
 #include "platform/math/Math.hpp"
 #include "platform/gl/Font.hpp"
@@ -56,6 +57,12 @@ class GlRenderer {
   // The last frame drawn, as RGB rows from the top; false before the first.
   bool readFrame(std::vector<uint8_t>& rgb, glm::ivec2& size) const;
   bool supportsImageEffects() const { return m_effectsSupported; }
+  // Draw calls and fragments of the last frame the driver has counted (the
+  // one before the last drawn: its query is read a frame late so that it
+  // never waits for the GPU). Fragments are fragment shader invocations where
+  // the driver has pipeline statistics, else samples that passed the depth
+  // test per sample of the target, else -1.
+  const DrawCost& lastCost() const { return m_lastCost; }
 
  private:
   struct Target {
@@ -76,6 +83,17 @@ class GlRenderer {
   void drawEffectPass(const Material& material, uint64_t source, uint64_t target, const glm::ivec4& viewport,
                       float time);
   const Target* imageTarget(uint64_t id) const;
+
+  void beginCounting();
+  void endCounting();
+
+  DrawCounter m_draws;
+  GLenum m_fragmentQuery = 0;  // the query target that counts fragments, 0: none
+  GLuint m_queries[2] = {0, 0};
+  int m_queryDraws[2] = {0, 0};
+  bool m_queryPending[2] = {false, false};
+  int m_queryTurn = 0;
+  DrawCost m_lastCost;
 
   std::unique_ptr<Font> m_font;
   std::unique_ptr<GpuCache> m_cache;

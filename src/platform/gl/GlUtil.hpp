@@ -15,6 +15,17 @@
 
 namespace platform::gl {
 
+// The draw calls of one frame; the renderers count each one they issue.
+class DrawCounter {
+ public:
+  void count() { ++m_calls; }
+  int calls() const { return m_calls; }
+  void reset() { m_calls = 0; }
+
+ private:
+  int m_calls = 0;
+};
+
 // A linked program; deletes it when destroyed. Moves only.
 class Program {
  public:

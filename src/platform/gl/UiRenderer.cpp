@@ -30,7 +30,8 @@ const void* byteOffset(size_t bytes) { return reinterpret_cast<const void*>(byte
 
 }  // namespace
 
-UiRenderer::UiRenderer(GpuCache& cache, const Font& font) : m_cache(cache), m_font(font), m_atlas(font) {
+UiRenderer::UiRenderer(GpuCache& cache, const Font& font, DrawCounter& draws)
+    : m_cache(cache), m_draws(draws), m_font(font), m_atlas(font) {
   Text::setMeasure([&font](std::string_view text, float size) { return font.measure(text, size); });
   // Layouts made with the default measure are stale now.
   RectTransform::markLayoutChanged();
@@ -141,6 +142,7 @@ void UiRenderer::draw(const Camera* camera) {
         glActiveTexture(GL_TEXTURE1 + static_cast<GLenum>(slot));
         glBindTexture(GL_TEXTURE_2D, batch.images[slot]);
       }
+      m_draws.count();
       glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.quadCount * 6), GL_UNSIGNED_INT,
                      byteOffset(batch.firstQuad * 6 * sizeof(uint32_t)));
     }

@@ -44,7 +44,7 @@ namespace platform::gl {
 
 class UiRenderer {
  public:
-  UiRenderer(GpuCache& cache, const Font& font);
+  UiRenderer(GpuCache& cache, const Font& font, DrawCounter& draws);
   ~UiRenderer();
   UiRenderer(const UiRenderer&) = delete;
   UiRenderer& operator=(const UiRenderer&) = delete;
@@ -87,6 +87,7 @@ class UiRenderer {
   void wrapLines(const Text& text, float width);
 
   GpuCache& m_cache;
+  DrawCounter& m_draws;
   const Font& m_font;
   GlyphAtlas m_atlas;
   Program m_program;

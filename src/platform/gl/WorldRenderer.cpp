@@ -98,7 +98,7 @@ bool WorldRenderer::place(const Mat4& model, float boundingRadius, Candidate& ca
   return true;
 }
 
-WorldRenderer::WorldRenderer(GpuCache& cache) : m_cache(cache), m_spriteQuad([] {
+WorldRenderer::WorldRenderer(GpuCache& cache, DrawCounter& draws) : m_cache(cache), m_draws(draws), m_spriteQuad([] {
   // The sprite renderers' quad: the unit square of the xy plane, facing -z.
   auto quad = std::make_shared<Mesh>();
   quad->name = "spriteQuad";
@@ -509,6 +509,7 @@ void WorldRenderer::drawBatches(const std::vector<Batch>& batches) {
     pointMeshInstances(batch.first);
     glBindTexture(GL_TEXTURE_2D, batch.texture);
     const auto draw = [&] {
+      m_draws.count();
       glDrawElementsInstanced(GL_TRIANGLES, batch.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
                               static_cast<GLsizei>(batch.count));
     };
@@ -622,6 +623,7 @@ void WorldRenderer::drawGrid(const WarpGrid& grid, const Mat4& viewProjection) {
   uint32_t first = 0, length = 0;
   const auto flush = [&] {
     if (length == 0) return;
+    m_draws.count();
     glDrawElements(GL_LINES, static_cast<GLsizei>(length), GL_UNSIGNED_INT, byteOffset(first * sizeof(uint32_t)));
     length = 0;
   };
@@ -651,6 +653,7 @@ void WorldRenderer::drawHalos(const Camera& camera, const Mat4& viewProjection) 
   glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, byteOffset(m_haloOffset + offsetof(HaloInstance, centerRadius)));
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, byteOffset(m_haloOffset + offsetof(HaloInstance, color)));
   glBlendFunc(GL_ONE, GL_ONE);
+  m_draws.count();
   glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(m_halos.size()));
 }
 
@@ -675,6 +678,7 @@ void WorldRenderer::drawParticles(const Camera& camera, const Mat4& viewProjecti
     glUniform4fv(m_particle.tint, 1, &draw.tint.x);
     glBindTexture(GL_TEXTURE_2D, draw.texture);
     glBlendFunc(GL_SRC_ALPHA, draw.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+    m_draws.count();
     glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(draw.count));
   }
 }

@@ -62,7 +62,7 @@ class WorldRenderer {
   static constexpr float kBlobPixels = 4.0f;
   static constexpr int kGridTile = 16;  // grid points along a side of a culling tile
 
-  explicit WorldRenderer(GpuCache& cache);
+  WorldRenderer(GpuCache& cache, DrawCounter& draws);
   ~WorldRenderer();
   WorldRenderer(const WorldRenderer&) = delete;
   WorldRenderer& operator=(const WorldRenderer&) = delete;
@@ -197,6 +197,7 @@ class WorldRenderer {
   const GpuMesh* levelOfDetail(const Candidate& candidate, float pixels, float& scale);
 
   GpuCache& m_cache;
+  DrawCounter& m_draws;
   MeshProgram m_lit, m_translucent, m_atmosphere, m_unlit;
   BillboardProgram m_halo, m_particle;
   GridProgram m_gridProgram;

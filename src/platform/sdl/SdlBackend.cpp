@@ -54,6 +54,10 @@ class SdlBackend final : public Backend {
   glm::ivec2 screenSize() const override { return m_geometry.drawable; }
   bool isTouchDevice() const override { return m_touchDevice; }
   bool supportsImageEffects() const override { return m_renderer && m_renderer->supportsImageEffects(); }
+  std::optional<DrawCost> lastDrawCost() const override {
+    if (!m_renderer) return std::nullopt;
+    return m_renderer->lastCost();
+  }
 
  private:
   void refreshGeometry();
