@@ -398,6 +398,17 @@ void WorldRenderer::collectParticles(const Application& app, uint32_t mask) {
     for (const Particle& particle : live) {
       m_particles.push_back({Vec4(particle.position, particle.size), packColor(particle.color), particle.rotation});
     }
+    // A system drawn just like the one before it (the many bursts of one
+    // effect) joins its draw call: one instanced draw keeps their order, so
+    // the picture is the same.
+    if (!m_particleDraws.empty()) {
+      ParticleDraw& previous = m_particleDraws.back();
+      if (previous.texture == draw.texture && previous.additive == draw.additive && previous.tint == draw.tint &&
+          previous.first + previous.count == draw.first) {
+        previous.count += draw.count;
+        continue;
+      }
+    }
     m_particleDraws.push_back(draw);
   }
 }
