@@ -14,10 +14,12 @@
 
 namespace bench {
 
-MainScene::MainScene() : m_backend({1280, 720}, 1.0 / 60.0, false) {
+MainScene::MainScene() : MainScene(m_headless) {}
+
+MainScene::MainScene(platform::Backend& backend) : m_headless({1280, 720}, 1.0 / 60.0, false) {
   // One look library for every run of the benchmark process, as in the game.
   static const auto looks = std::make_shared<accretion::ProceduralLooks>();
-  m_app = std::make_unique<platform::Application>(m_backend, std::vector<platform::SceneEntry>{}, looks);
+  m_app = std::make_unique<platform::Application>(backend, std::vector<platform::SceneEntry>{}, looks);
   m_app->random().seed(7);
   accretion::DataBuilder::Seed(7);
   static std::shared_ptr<const accretion::SceneAssets> assets;

@@ -14,7 +14,9 @@ namespace bench {
 
 class MainScene {
  public:
+  // Headless, or drawn through `backend` (which must outlive the scene).
   MainScene();
+  explicit MainScene(platform::Backend& backend);
 
   platform::Application& app() { return *m_app; }
   platform::Scene& scene() { return *m_app->scene(); }
@@ -27,7 +29,7 @@ class MainScene {
   void reset();
 
  private:
-  platform::HeadlessBackend m_backend;
+  platform::HeadlessBackend m_headless;
   std::unique_ptr<platform::Application> m_app;
   std::vector<platform::Vec3> m_homes;
 };
