@@ -50,7 +50,7 @@ constexpr float kMargin = 12.0f;
 constexpr float kPaletteHeight = 118.0f;
 constexpr Vec2 kToolSize{84.0f, 100.0f};
 constexpr float kListWidth = 210.0f;
-constexpr float kListRow = 44.0f;
+constexpr float kListRow = 56.0f;
 
 platform::Animator& animate(platform::SceneObject& panel, platform::PanelAnimation animation) {
   auto& animator = panel.addComponent<platform::Animator>();
@@ -193,45 +193,59 @@ platform::ObjectTemplate listButtonTemplate(platform::Resources& resources) {
   });
 }
 
-void buildSettings(ui::Kit& kit, platform::Image& popup, InterfaceParts& parts) {
+// The settings popup's two columns, the sliders and the switches: stacked on
+// screens tall enough, side by side on short ones (the screen layout decides).
+constexpr float kSettingsColumnWidth = 520.0f;
+constexpr float kSettingsTitle = 64.0f;
+constexpr float kSlidersHeight = 208.0f;
+constexpr float kSwitchesHeight = 4 * (kButton + 4.0f);
+
+void buildSettings(ui::Kit& kit, platform::Image& popup, InterfaceParts& parts, ScreenLayout::Popup& fit) {
   platform::Transform* root = &popup.transform();
   auto& settings = popup.gameObject().addComponent<SettingsPopUp>();
-  // Rows stretch across the popup less an inset, so a narrow screen narrows them.
+  auto column = [&](const std::string& name, float height) {
+    return &kit.element(name, root, ui::topLeft({0, kSettingsTitle}, {kSettingsColumnWidth, height})).transform();
+  };
+  platform::Transform* sliders = column("settingsSliders", kSlidersHeight);
+  platform::Transform* switches = column("settingsSwitches", kSwitchesHeight);
+  // Rows stretch across their column less an inset.
   constexpr float kInset = 30.0f;
-  auto row = [&](float y) { return Place{{0, 1}, {1, 1}, {0.5f, 1}, {0, -y}, {-2 * kInset, 40}}; };
-  auto sliderRow = [&](float y) { return Place{{0, 1}, {1, 1}, {0.5f, 1}, {0, -y}, {-2 * kInset - 100, 44}}; };
+  auto row = [&](float y, float height) { return Place{{0, 1}, {1, 1}, {0.5f, 1}, {0, -y}, {-2 * kInset, height}}; };
+  auto sliderRow = [&](float y) { return Place{{0, 1}, {1, 1}, {0.5f, 1}, {0, -y}, {-2 * kInset - 100, kButton}}; };
 
-  kit.label("maxObjectsCaption", root, row(58), "Maximum number of bodies", 17.0f, platform::TextAnchor::MiddleLeft);
-  settings.currentMaxObjects = kit.label("currentMaxObjects", root, row(58), "", 20.0f, platform::TextAnchor::MiddleRight);
-  settings.minObjects = kit.label("minObjects", root, {{0, 1}, {0, 1}, {0.5f, 1}, {kInset + 20, -100}, {40, 40}}, "10", 15.0f);
-  settings.maxObjects = kit.label("maxObjects", root, {{1, 1}, {1, 1}, {0.5f, 1}, {-kInset - 20, -100}, {40, 40}}, "250", 15.0f);
-  platform::Slider& maxSlider = kit.slider("maxSlider", root, sliderRow(100));
+  kit.label("maxObjectsCaption", sliders, row(4, 36), "Maximum number of bodies", 17.0f, platform::TextAnchor::MiddleLeft);
+  settings.currentMaxObjects = kit.label("currentMaxObjects", sliders, row(4, 36), "", 20.0f, platform::TextAnchor::MiddleRight);
+  settings.minObjects = kit.label("minObjects", sliders, {{0, 1}, {0, 1}, {0.5f, 1}, {kInset + 20, -40}, {40, kButton}}, "10", 15.0f);
+  settings.maxObjects = kit.label("maxObjects", sliders, {{1, 1}, {1, 1}, {0.5f, 1}, {-kInset - 20, -40}, {40, kButton}}, "250", 15.0f);
+  platform::Slider& maxSlider = kit.slider("maxSlider", sliders, sliderRow(40));
   maxSlider.setMinValue(10.0f);
   maxSlider.setMaxValue(250.0f);
   maxSlider.setWholeNumbers(true);
   maxSlider.setValueWithoutNotify(100.0f);
   settings.maxSlider = maxSlider;
 
-  kit.label("fixedTimeCaption", root, row(150), "Physics step (hundredths of a second)", 17.0f, platform::TextAnchor::MiddleLeft);
-  platform::Slider& stepSlider = kit.slider("fixedTimeSlider", root, sliderRow(192));
+  kit.label("fixedTimeCaption", sliders, row(108, 36), "Physics step", 17.0f, platform::TextAnchor::MiddleLeft);
+  settings.fixedTimeValue = kit.label("fixedTimeValue", sliders, row(108, 36), "", 20.0f, platform::TextAnchor::MiddleRight);
+  platform::Slider& stepSlider = kit.slider("fixedTimeSlider", sliders, sliderRow(144));
   stepSlider.setMinValue(1.0f);
   stepSlider.setMaxValue(5.0f);
   stepSlider.setWholeNumbers(true);
   stepSlider.setValueWithoutNotify(1.0f);
   settings.fixedTimeSlider = stepSlider;
 
-  settings.cleanTog = kit.toggle("cleanTog", root, row(244), "Remove bodies beyond the maximum");
-  auto& modes = kit.element("cleanGroup", root, row(290));
+  const float pitch = kButton + 4.0f;
+  settings.cleanTog = kit.toggle("cleanTog", switches, row(0, kButton), "Remove bodies beyond the maximum");
+  auto& modes = kit.element("cleanGroup", switches, row(pitch, kButton));
   settings.cleanGroup = modes.gameObject().addComponent<platform::ToggleGroup>();
   // The three modes share the row in thirds.
   auto third = [](int i) {
-    return Place{{i / 3.0f, 0.5f}, {(i + 1) / 3.0f, 0.5f}, {0, 0.5f}, {i == 0 ? 24.0f : 8.0f, 0}, {i == 0 ? -24.0f : -8.0f, 40}};
+    return Place{{i / 3.0f, 0.5f}, {(i + 1) / 3.0f, 0.5f}, {0, 0.5f}, {i == 0 ? 24.0f : 6.0f, 0}, {i == 0 ? -24.0f : -6.0f, kButton}};
   };
   settings.smallerTog = kit.toggle("smallerTog", &modes.transform(), third(0), "Lightest");
   settings.firstTog = kit.toggle("firstTog", &modes.transform(), third(1), "Oldest");
   settings.lastTog = kit.toggle("lastTog", &modes.transform(), third(2), "Newest");
-  settings.gridTog = kit.toggle("gridTog", root, row(340), "Background grid");
-  settings.trailTog = kit.toggle("trailTog", root, row(384), "Trail of the followed body");
+  settings.gridTog = kit.toggle("gridTog", switches, row(2 * pitch, kButton), "Background grid");
+  settings.trailTog = kit.toggle("trailTog", switches, row(3 * pitch, kButton), "Trail of the followed body");
   // The controls start as the switches do (grid and trail on, clean-up off),
   // so opening the popup the first time re-applies nothing.
   settings.gridTog->setIsOnWithoutNotify(true);
@@ -239,6 +253,11 @@ void buildSettings(ui::Kit& kit, platform::Image& popup, InterfaceParts& parts) 
   settings.colorByMaxObjects = platform::Gradient(
       {{{0.45f, 0.9f, 0.5f, 1.0f}, 0.0f}, {{1.0f, 0.85f, 0.35f, 1.0f}, 0.6f}, {{1.0f, 0.4f, 0.35f, 1.0f}, 1.0f}}, {});
   parts.closeSettings = &kit.button("closeSettingsButton", root, ui::topRight({6, 6}, {kButton, kButton}), "x", 22.0f);
+  fit.columns = {sliders->gameObject().getComponent<platform::RectTransform>(),
+                 switches->gameObject().getComponent<platform::RectTransform>()};
+  fit.columnTop = kSettingsTitle;
+  fit.columnHeights = {kSlidersHeight, kSwitchesHeight};
+  fit.size = {kSettingsColumnWidth, kSettingsTitle + kSlidersHeight + kSwitchesHeight + 12.0f};
 }
 
 }  // namespace
@@ -331,14 +350,15 @@ InterfaceParts buildInterface(platform::Scene& scene, const SceneAssets& assets,
   bodies.scrollRect = list;
 
   // Info panel of the followed body, with rename, previous, next and delete.
-  platform::Image& info = kit.panel("objectDataPanel", root, ui::bottomRight({kMargin + kButton + kGap, 142}, {340, 112}));
+  // The name is the rename field's target: a full touch target tall.
+  platform::Image& info = kit.panel("objectDataPanel", root, ui::bottomRight({kMargin + kButton + kGap, 142}, {340, 128}));
   platform::Transform* infoRoot = &info.transform();
-  platform::Text& name = kit.label("objectName", infoRoot, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -6}, {-20, 30}}, "", 22.0f,
+  platform::Text& name = kit.label("objectName", infoRoot, {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {-20, kButton}}, "", 22.0f,
                                    platform::TextAnchor::MiddleLeft);
   name.raycastTarget = true;
   auto& rename = name.gameObject().addComponent<platform::Button>();
   rename.targetGraphic = name;
-  platform::Text& data = kit.label("objectData", infoRoot, {{0, 0}, {1, 1}, {0.5f, 0}, {0, 6}, {-20, -42}}, "", 15.0f,
+  platform::Text& data = kit.label("objectData", infoRoot, {{0, 0}, {1, 1}, {0.5f, 0}, {0, 6}, {-20, -(kButton + 6)}}, "", 15.0f,
                                    platform::TextAnchor::UpperLeft, ui::colors::kTextDim);
   auto& panel = scene.createObject("objectDataPanelController").addComponent<ObjectDataPanel>();
   panel.objectDataPanel = info.gameObject();
@@ -374,9 +394,11 @@ InterfaceParts buildInterface(platform::Scene& scene, const SceneAssets& assets,
   shade.shade = shadeImage;
   auto& settingsFrame = kit.element("settingsFrame", popupRoot, ui::centre({0, 0}, {560, 440}));
   platform::Image& settings = kit.panel("settingsPopUp", &settingsFrame.transform(), ui::fill(), ui::colors::kPopup);
+  ScreenLayout::Popup settingsFit;
+  settingsFit.frame = settingsFrame;
   animate(settings.gameObject(), {{0.0f, 0.0f}, true, 0.92f, 0.2f});
   kit.label("settingsTitle", &settings.transform(), {{0, 1}, {1, 1}, {0.5f, 1}, {0, -12}, {-24, 34}}, "Settings", 24.0f);
-  buildSettings(kit, settings, parts);
+  buildSettings(kit, settings, parts, settingsFit);
   parts.settingsPopUp = &settings.gameObject();
   auto& settingsManager = scene.createObject("settingsAnimatedPanelManager");
   parts.settingsPanels = &settingsManager.addComponent<AnimatedPanelsManager>();
@@ -429,7 +451,11 @@ InterfaceParts buildInterface(platform::Scene& scene, const SceneAssets& assets,
   layout.zoomSlider = parts.zoomSlider->gameObject().getComponent<platform::RectTransform>();
   layout.bottomPanels = {pencils.rectTransform(), camera.rectTransform()};
   layout.popupCanvas = popupCanvas;
-  layout.popups = {{settingsFrame, {560, 440}, {}}, {aboutFrame, {600, 420}, help}};
+  ScreenLayout::Popup aboutFit;
+  aboutFit.frame = aboutFrame;
+  aboutFit.size = {600, 420};
+  aboutFit.wrapped = help;
+  layout.popups = {settingsFit, aboutFit};
   return parts;
 }
 

@@ -4,6 +4,8 @@
 #include "platform/data/Resources.hpp"
 #include "platform/core/Scene.hpp"
 
+#include <algorithm>
+
 namespace accretion::ui {
 
 using platform::Vec2;
@@ -96,7 +98,7 @@ platform::Toggle& Kit::toggle(const std::string& name, platform::Transform* pare
   auto& hitArea = rect.gameObject().addComponent<platform::Image>();
   hitArea.color = {0.0f, 0.0f, 0.0f, 0.0f};
   auto& toggle = rect.gameObject().addComponent<platform::Toggle>();
-  const float side = place.size.y - 8.0f;
+  const float side = std::min(place.size.y - 8.0f, 36.0f);
   platform::Image& box = panel(name + "Box", &rect.transform(), {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {4, 0}, {side, side}},
                                colors::kButton);
   box.raycastTarget = false;

@@ -17,7 +17,7 @@ namespace {
 constexpr float kMargin = 12.0f;
 constexpr float kGap = 8.0f;
 constexpr float kPaletteHeight = 118.0f;
-constexpr float kInfoHeight = 112.0f;
+constexpr float kInfoHeight = 128.0f;
 constexpr float kInfoWidth = 340.0f;
 constexpr float kListWidth = 210.0f;
 constexpr float kNarrowListWidth = 160.0f;
@@ -138,6 +138,28 @@ void ScreenLayout::apply() {
     if (!frame) continue;
     const Vec2 room{width - 2 * kMargin, height - 2 * kMargin};
     Vec2 size{std::min(popup.size.x, room.x), popup.size.y};
+    if (!popup.columns.empty()) {
+      // Side by side only when stacked they are too tall and side by side they fit.
+      const float columnWidth = popup.size.x;
+      const float sideWidth = columnWidth * static_cast<float>(popup.columns.size());
+      float stacked = 0.0f;
+      float tallest = 0.0f;
+      for (float h : popup.columnHeights) {
+        stacked += h;
+        tallest = std::max(tallest, h);
+      }
+      const bool sideBySide = popup.size.y > room.y && sideWidth <= room.x;
+      if (sideBySide) size = {sideWidth, popup.size.y - stacked + tallest};
+      Vec2 at{0.0f, popup.columnTop};
+      for (size_t i = 0; i < popup.columns.size() && i < popup.columnHeights.size(); ++i) {
+        placeTopLeft(popup.columns[i].get(), at, {sideBySide ? columnWidth : size.x, popup.columnHeights[i]});
+        if (sideBySide) {
+          at.x += columnWidth;
+        } else {
+          at.y += popup.columnHeights[i];
+        }
+      }
+    }
     if (const platform::Text* text = popup.wrapped.get()) {
       // The text is stretched across the popup less a fixed inset.
       const float inset = text->rectTransform()->sizeDelta().x;

@@ -26,10 +26,15 @@ class ScreenLayout final : public platform::Component {
   // A popup in its frame. The popup fills the frame; the frame narrows to the
   // screen (its contents stretch with it, a wrapped text grows the height) and
   // shrinks as a whole only when even then the screen is too short.
+  // A popup may hold columns, stacked under each other below `columnTop`
+  // where the screen is tall enough and side by side where it is not.
   struct Popup {
     platform::Ref<platform::RectTransform> frame;
-    platform::Vec2 size{0.0f};  // with room to spare
+    platform::Vec2 size{0.0f};  // with room to spare, columns stacked
     platform::Ref<platform::Text> wrapped;
+    std::vector<platform::Ref<platform::RectTransform>> columns;
+    std::vector<float> columnHeights;
+    float columnTop = 0.0f;
   };
 
   platform::Ref<platform::Canvas> canvas;

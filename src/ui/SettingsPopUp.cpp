@@ -9,6 +9,7 @@
 #include "simulation/SceneSettings.hpp"
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 namespace accretion {
@@ -47,6 +48,7 @@ void SettingsPopUp::onEnable() {
   }
   if (platform::Slider* step = fixedTimeSlider.get()) {
     step->setValue(app().time().fixedDeltaTime() * kSecondsToSlider);
+    showFixedTime();
     // Listening starts after the fill, so opening applies and reports no step.
     m_fixedTimeListener = step->onValueChanged.addListener(*this, &SettingsPopUp::OnValueFixedTimeChanged);
   }
@@ -102,6 +104,15 @@ void SettingsPopUp::OnValueFixedTimeChanged(float value) {
   const float step = value * kSliderToSeconds;
   if (SceneSettings* settings = SceneSettings::Instance()) settings->SetFixedTimeStep(step);
   app().analytics().customEvent("SetFixedTimeStep", {{"SetFixedTimeStep", step}});
+  showFixedTime();
+}
+
+void SettingsPopUp::showFixedTime() {
+  platform::Text* label = fixedTimeValue.get();
+  if (!label) return;
+  char text[24];
+  std::snprintf(text, sizeof(text), "%.2f s", static_cast<double>(app().time().fixedDeltaTime()));
+  label->setText(text);
 }
 
 void SettingsPopUp::ChangeMaxObjects() {

@@ -44,6 +44,8 @@ class SettingsPopUp final : public platform::Component {
   platform::Ref<platform::Text> maxObjects;
   platform::Ref<platform::Slider> maxSlider;
   platform::Ref<platform::Slider> fixedTimeSlider;
+  // The step in force, as "0.02 s", beside its slider.
+  platform::Ref<platform::Text> fixedTimeValue;
   platform::Ref<platform::ToggleGroup> cleanGroup;
   platform::Ref<platform::Toggle> cleanTog;
   platform::Ref<platform::Toggle> smallerTog;
@@ -76,6 +78,8 @@ class SettingsPopUp final : public platform::Component {
   void onDisable() override;
 
  private:
+  void showFixedTime();
+
   platform::ListenerId m_fixedTimeListener = 0;
 };
 

@@ -439,6 +439,82 @@ INSTANTIATE_TEST_SUITE_P(Screens, ScriptedPopupTest,
                            return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
                          });
 
+// Every control a user can press, on every screen size and in every view:
+// on screen, at least 44 pixels each way (the screens here have one pixel per
+// point), and clear of every other. A control in a scrolling strip counts
+// with the part its strip shows; behind an open popup only the popup's count.
+struct Control {
+  std::string path;
+  ScreenRect full;
+  ScreenRect visible;
+};
+
+bool activeInHierarchy(const json& dump, const std::string& path) {
+  for (const auto& o : dump["objects"]) {
+    const std::string other = o["path"];
+    const bool ancestorOrSelf = path == other || path.rfind(other + "/", 0) == 0;
+    if (ancestorOrSelf && !o["active"].get<bool>()) return false;
+  }
+  return true;
+}
+
+ScreenRect intersect(ScreenRect a, const ScreenRect& b) {
+  const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  const float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+  return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+std::vector<Control> pressableControls(const json& dump) {
+  std::vector<std::pair<std::string, ScreenRect>> masks;
+  for (const auto& o : dump["objects"]) {
+    if (hasComponent(o, "RectMask") && activeInHierarchy(dump, o["path"])) masks.push_back({o["path"], screenRect(o)});
+  }
+  const bool popupOpen = active(dump, "settingsPopUp") || active(dump, "aboutPopUp");
+  std::vector<Control> found;
+  for (const auto& o : dump["objects"]) {
+    const bool control = hasComponent(o, "Button") || hasComponent(o, "Toggle") || hasComponent(o, "Slider");
+    const std::string path = o["path"];
+    if (!control || !activeInHierarchy(dump, path)) continue;
+    if (popupOpen && path.rfind("popupCanvas/", 0) != 0) continue;
+    Control c{path, screenRect(o), screenRect(o)};
+    for (const auto& [maskPath, rect] : masks) {
+      if (path.rfind(maskPath + "/", 0) == 0) c.visible = intersect(c.visible, rect);
+    }
+    if (c.visible.width > 0.0f && c.visible.height > 0.0f) found.push_back(c);
+  }
+  return found;
+}
+
+class ScreenFitTest : public ::testing::TestWithParam<std::pair<int, int>> {};
+
+TEST_P(ScreenFitTest, EveryControlIsOnScreenLargeEnoughAndClearOfTheOthers) {
+  const auto [width, height] = GetParam();
+  const Play run = play("layout_tour", {"--size", std::to_string(width) + "x" + std::to_string(height)});
+  ASSERT_EQ(run.result.status, 0) << run.result.output;
+  for (const char* view : {"start", "stars", "systems", "solar", "settings", "about", "view"}) {
+    SCOPED_TRACE(view);
+    const std::vector<Control> controls = pressableControls(run.dump(view));
+    EXPECT_GE(controls.size(), 2u);
+    for (const Control& c : controls) {
+      EXPECT_TRUE(inside(c.visible, static_cast<float>(width), static_cast<float>(height))) << c.path;
+      EXPECT_GE(std::min(c.full.width, c.full.height), 44.0f - 1e-3f) << c.path;
+    }
+    for (size_t i = 0; i < controls.size(); ++i) {
+      for (size_t j = i + 1; j < controls.size(); ++j) {
+        const ScreenRect both = intersect(controls[i].visible, controls[j].visible);
+        EXPECT_FALSE(both.width > 0.5f && both.height > 0.5f) << controls[i].path << " overlaps " << controls[j].path;
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenFitTest,
+                         ::testing::Values(std::pair{1280, 720}, std::pair{2560, 1440}, std::pair{844, 390},
+                                           std::pair{390, 844}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                         });
+
 // ---- The 3D view ----
 
 TEST(ScriptedViewTest, TheViewSwapsTheCamerasFollowsTheLargestBodyAndTurnsWithDrags) {
