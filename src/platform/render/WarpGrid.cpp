@@ -176,7 +176,7 @@ void WarpGrid::rebuild() {
   m_moved.assign(rows, 1);
   m_positions.resize(count);
   m_writtenOrigin = m_origin;
-  writePositions();
+  m_positionsCurrent = false;
 }
 
 Vec3 WarpGrid::restPosition(int column, int row) const { return m_origin + Vec3{restX(column), 0.0f, restZ(row)}; }
@@ -253,7 +253,7 @@ void WarpGrid::simulate(float seconds) {
     relaxColors(1.0f - std::exp(-std::max(settings.colorRelaxRate, 0.0f) * seconds));
   }
   clearForces();
-  writePositions();
+  m_positionsCurrent = false;
 }
 
 void WarpGrid::relaxColors(float relax) {
@@ -341,7 +341,9 @@ void WarpGrid::step(float h) {
   if (m_rows > 2) move(m_rows - 2);
 }
 
-void WarpGrid::writePositions() {
+void WarpGrid::writePositions() const {
+  if (m_positionsCurrent) return;
+  m_positionsCurrent = true;
   // Only rows that moved, unless the whole grid did.
   const bool everyRow = m_origin != m_writtenOrigin;
   m_writtenOrigin = m_origin;

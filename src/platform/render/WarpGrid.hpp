@@ -111,7 +111,11 @@ class WarpGrid final : public Component {
   float spacing() const { return m_spacing; }
   // World position of point (column, row) at rest (with the object where it was at the last step).
   Vec3 restPosition(int column, int row) const;
-  std::span<const Vec3> positions() const { return m_positions; }
+  // Written when first read after a step (a run that draws nothing never pays for them).
+  std::span<const Vec3> positions() const {
+    writePositions();
+    return m_positions;
+  }
   std::span<const Color> colors() const { return m_colors; }
   // Length of the largest displacement, in world units.
   float largestDisplacement() const;
@@ -159,7 +163,7 @@ class WarpGrid final : public Component {
   void step(float h);
   void relaxColors(float relax);
   void clearForces();
-  void writePositions();
+  void writePositions() const;
 
   int m_columns = 0;
   int m_rows = 0;
@@ -174,10 +178,12 @@ class WarpGrid final : public Component {
   std::vector<Span> m_pushed;           // per row: the points this frame's pushes reached
   std::vector<Span> m_stepped;          // per row: the points the current sub-step works on
   std::vector<float> m_settledRelax;    // per row: a relaxation factor that left its colours as they are, or -1
-  std::vector<uint8_t> m_moved;         // per row: displaced since the positions were last written
-  Vec3 m_writtenOrigin{0.0f};
+  // The positions are a cache of the displacements, brought up to date when read.
+  mutable std::vector<uint8_t> m_moved;  // per row: displaced since the positions were last written
+  mutable Vec3 m_writtenOrigin{0.0f};
+  mutable bool m_positionsCurrent = false;
   Color m_relaxBase{-1.0f};  // the base colour the settled rows relaxed towards
-  std::vector<Vec3> m_positions;
+  mutable std::vector<Vec3> m_positions;
   std::vector<Color> m_colors;
 };
 
