@@ -24,7 +24,7 @@ enum class PaletteStrip { Main, Stars, Presets, SolarSystem };
 // What releasing a drag makes with the tool.
 enum class PencilCreator {
   None,          // a sub-menu opener, no tool
-  SingleBody,    // one body of the registry's startMass (set from startMass below on selection)
+  SingleBody,    // one body of the registry's startMass, which choosing the tool sets to the row's
   RandomSystem,  // a random proto-system
   AsteroidField,
   BinarySystem,  // the binary preset of index `preset`
