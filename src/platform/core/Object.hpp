@@ -39,7 +39,9 @@ class Object {
   virtual std::string_view typeName() const = 0;
 
   // Grows by one each time an object is destroyed: while it stays the same,
-  // every pointer to a live object is still good.
+  // every pointer to a live object is still good. Counted for the process,
+  // like the table of handles it goes with: a handle from one run must read
+  // empty in the next.
   static uint64_t destroyedCount() { return s_destroyedCount; }
 
   // The live object with this id, or nullptr. Inline: every handle read comes here.

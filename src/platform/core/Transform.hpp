@@ -79,6 +79,12 @@ class Transform final : public Component {
   void setAsFirstSibling() { setSiblingIndex(0); }
   void setAsLastSibling();
 
+  // Version counters. They count for the whole process rather than for one
+  // run, on purpose: they only grow, and a cache only compares them with a
+  // value it read from them, so a change in another run can cost a cache a
+  // needless refresh but never make a stale one look current. Counted per
+  // run, every write would first have to find its run.
+  //
   // Grows whenever any transform, activation or layer changes; lets the
   // physics system skip re-reading collider poses when nothing moved.
   static uint64_t changeVersion() { return s_changeVersion; }

@@ -100,6 +100,8 @@ class RectTransform final : public Component {
 
   // Grows whenever a value that layout reads changes (here, in layout groups,
   // fitters, layout elements and texts); canvases re-run layout when it moved.
+  // One counter for the process, as Transform's versions (see there): the text
+  // measure that invalidates every layout is the process's too.
   static uint64_t layoutVersion() { return s_layoutVersion; }
   static void markLayoutChanged() { ++s_layoutVersion; }
 
