@@ -105,8 +105,9 @@ ACCRETION_GRID_KERNEL void accelerateRow(const float* __restrict d, const float*
 }
 
 // d += h v for `count` points, held within `limit`.
-ACCRETION_GRID_KERNEL void moveRow(float* __restrict dx, float* __restrict dy, float* __restrict dz, float* __restrict vx,
-             float* __restrict vy, float* __restrict vz, size_t count, float h, float limit) {
+ACCRETION_GRID_KERNEL void moveRowClamped(float* __restrict dx, float* __restrict dy, float* __restrict dz,
+                                          float* __restrict vx, float* __restrict vy, float* __restrict vz,
+                                          size_t count, float h, float limit) {
   const float inverseLimitSquared = 1.0f / (limit * limit);
   for (size_t i = 0; i < count; ++i) {
     float x = dx[i] + h * vx[i];
@@ -131,6 +132,51 @@ ACCRETION_GRID_KERNEL void moveRow(float* __restrict dx, float* __restrict dy, f
     dx[i] = std::abs(x) < kRest ? 0.0f : x;
     dy[i] = std::abs(y) < kRest ? 0.0f : y;
     dz[i] = std::abs(z) < kRest ? 0.0f : z;
+  }
+}
+
+// Whether any of `count` points would move to a squared length of `threshold` or more.
+ACCRETION_GRID_KERNEL bool movesNearTheLimit(const float* __restrict dx, const float* __restrict dy,
+                                             const float* __restrict dz, const float* __restrict vx,
+                                             const float* __restrict vy, const float* __restrict vz, size_t count,
+                                             float h, float threshold) {
+  int near = 0;
+  for (size_t i = 0; i < count; ++i) {
+    const float x = dx[i] + h * vx[i];
+    const float y = dy[i] + h * vy[i];
+    const float z = dz[i] + h * vz[i];
+    near |= x * x + y * y + z * z >= threshold ? 1 : 0;
+  }
+  return near != 0;
+}
+
+// moveRowClamped for points that all stay clearly within the limit: there
+// the scale is exactly 1 and the cut 0, so the same values come out without
+// the root and the division (velocities that are zero come out as +0 both
+// ways: anything below kRest is flushed to +0).
+ACCRETION_GRID_KERNEL void moveRowFree(float* __restrict dx, float* __restrict dy, float* __restrict dz,
+                                       float* __restrict vx, float* __restrict vy, float* __restrict vz, size_t count,
+                                       float h) {
+  for (size_t i = 0; i < count; ++i) {
+    const float x = dx[i] + h * vx[i];
+    const float y = dy[i] + h * vy[i];
+    const float z = dz[i] + h * vz[i];
+    vx[i] = std::abs(vx[i]) < kRest ? 0.0f : vx[i];
+    vy[i] = std::abs(vy[i]) < kRest ? 0.0f : vy[i];
+    vz[i] = std::abs(vz[i]) < kRest ? 0.0f : vz[i];
+    dx[i] = std::abs(x) < kRest ? 0.0f : x;
+    dy[i] = std::abs(y) < kRest ? 0.0f : y;
+    dz[i] = std::abs(z) < kRest ? 0.0f : z;
+  }
+}
+
+void moveRow(float* dx, float* dy, float* dz, float* vx, float* vy, float* vz, size_t count, float h, float limit) {
+  // Below 0.99 of the limit squared, the rounded length is below the limit
+  // and limit / length rounds to 1 or more: the clamp does nothing.
+  if (movesNearTheLimit(dx, dy, dz, vx, vy, vz, count, h, 0.99f * limit * limit)) {
+    moveRowClamped(dx, dy, dz, vx, vy, vz, count, h, limit);
+  } else {
+    moveRowFree(dx, dy, dz, vx, vy, vz, count, h);
   }
 }
 
