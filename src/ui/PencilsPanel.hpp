@@ -48,6 +48,43 @@ class PencilsPanel final : public platform::Component {
 
   // Selects `pencil` in edit mode and reports it.
   void DoSelectPencil(Pencils pencil);
+  // The palette's named click handlers, one per tool button (the buttons are
+  // bound from the tools' table, which selects the same tools).
+  void OnAsteroidButtonClick() { DoSelectPencil(Pencils::Asteroid); }
+  void OnDwarfPlanetButtonClick() { DoSelectPencil(Pencils::Dwarf); }
+  void OnRockyPlanetButtonClick() { DoSelectPencil(Pencils::Rocky); }
+  void OnGasPlanetButtonClick() { DoSelectPencil(Pencils::Gas); }
+  void OnBlackHoleButtonClick() { DoSelectPencil(Pencils::Black); }
+  void OnBrownStarButtonClick() { DoSelectPencil(Pencils::Brown); }
+  void OnRedStarButtonClick() { DoSelectPencil(Pencils::Red); }
+  void OnYellowStarButtonClick() { DoSelectPencil(Pencils::Yellow); }
+  void OnBlueStarButtonClick() { DoSelectPencil(Pencils::Blue); }
+  void OnProtoSystemButtonClick() { DoSelectPencil(Pencils::RandomSystem); }
+  void OnAsteroidFieldButtonClick() { DoSelectPencil(Pencils::AsteroidField); }
+  void OnBinaryStarSystem1ButtonClick() { DoSelectPencil(Pencils::BinarySystem1); }
+  void OnBinaryStarSystem2ButtonClick() { DoSelectPencil(Pencils::BinarySystem2); }
+  void OnBinaryStarSystem3ButtonClick() { DoSelectPencil(Pencils::BinarySystem3); }
+  void OnMercuryButtonClick() { DoSelectPencil(Pencils::Mercury); }
+  void OnVenusButtonClick() { DoSelectPencil(Pencils::Venus); }
+  void OnEarthButtonClick() { DoSelectPencil(Pencils::Earth); }
+  void OnMarsButtonClick() { DoSelectPencil(Pencils::Mars); }
+  void OnCeresButtonClick() { DoSelectPencil(Pencils::Ceres); }
+  void OnJupiterButtonClick() { DoSelectPencil(Pencils::Jupiter); }
+  void OnSaturnButtonClick() { DoSelectPencil(Pencils::Saturn); }
+  void OnUranusButtonClick() { DoSelectPencil(Pencils::Uranus); }
+  void OnNeptuneButtonClick() { DoSelectPencil(Pencils::Neptune); }
+  void OnPlutoButtonClick() { DoSelectPencil(Pencils::Pluto); }
+  void OnMoonButtonClick() { DoSelectPencil(Pencils::Moon); }
+  void OnIoButtonClick() { DoSelectPencil(Pencils::Io); }
+  void OnEuropaButtonClick() { DoSelectPencil(Pencils::Europa); }
+  void OnGanymedeButtonClick() { DoSelectPencil(Pencils::Ganymede); }
+  void OnCallistoButtonClick() { DoSelectPencil(Pencils::Callisto); }
+  void OnEnceladusButtonClick() { DoSelectPencil(Pencils::Enceladus); }
+  void OnTethysButtonClick() { DoSelectPencil(Pencils::Tethys); }
+  void OnDioneButtonClick() { DoSelectPencil(Pencils::Dione); }
+  void OnRheaButtonClick() { DoSelectPencil(Pencils::Rhea); }
+  void OnTitanButtonClick() { DoSelectPencil(Pencils::Titan); }
+  void OnIapetusButtonClick() { DoSelectPencil(Pencils::Iapetus); }
   // Enters menu level `nextLevel`: shows the back button and reports it.
   void OpenScroll(int nextLevel);
   void OnOpenStarsScrollClick();

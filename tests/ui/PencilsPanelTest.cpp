@@ -224,30 +224,48 @@ TEST(PencilsPanelTest, EveryToolButtonSelectsItsOwnTool) {
   struct Case {
     Field opener;  // nullptr: on the main strip
     Field button;
+    void (PencilsPanel::*handler)();  // the button's named click handler
     int tool;
   };
   const Field stars = "starOptions";
   const Field presets = "preconfsOptions";
   const Field solar = "solarSystemOptions";
   const Case cases[] = {
-      {nullptr, "asteroid", 1},      {nullptr, "dwarfPlanet", 2},
-      {nullptr, "gasPlanet", 4},     {nullptr, "blackHole", 9},
-      {nullptr, "rockyPlanet", 3},   {stars, "brownStar", 5},
-      {stars, "redStar", 6},         {stars, "yellowStar", 7},
-      {stars, "blueStar", 8},        {presets, "protoSystem", 0},
-      {presets, "asteroidField", 10}, {presets, "binaryStar1", 11},
-      {presets, "binaryStar2", 12},  {presets, "binaryStar3", 13},
-      {solar, "mercury", 14},        {solar, "venus", 15},
-      {solar, "earth", 16},          {solar, "mars", 17},
-      {solar, "jupiter", 18},        {solar, "saturn", 19},
-      {solar, "uranus", 20},         {solar, "neptune", 21},
-      {solar, "moon", 22},           {solar, "io", 23},
-      {solar, "europa", 24},         {solar, "ganymede", 25},
-      {solar, "callisto", 26},       {solar, "enceladus", 27},
-      {solar, "tethys", 28},         {solar, "dione", 29},
-      {solar, "rhea", 30},           {solar, "titan", 31},
-      {solar, "iapetus", 32},        {solar, "ceres", 33},
-      {solar, "pluto", 34},
+      {nullptr, "asteroid", &PencilsPanel::OnAsteroidButtonClick, 1},
+      {nullptr, "dwarfPlanet", &PencilsPanel::OnDwarfPlanetButtonClick, 2},
+      {nullptr, "gasPlanet", &PencilsPanel::OnGasPlanetButtonClick, 4},
+      {nullptr, "blackHole", &PencilsPanel::OnBlackHoleButtonClick, 9},
+      {nullptr, "rockyPlanet", &PencilsPanel::OnRockyPlanetButtonClick, 3},
+      {stars, "brownStar", &PencilsPanel::OnBrownStarButtonClick, 5},
+      {stars, "redStar", &PencilsPanel::OnRedStarButtonClick, 6},
+      {stars, "yellowStar", &PencilsPanel::OnYellowStarButtonClick, 7},
+      {stars, "blueStar", &PencilsPanel::OnBlueStarButtonClick, 8},
+      {presets, "protoSystem", &PencilsPanel::OnProtoSystemButtonClick, 0},
+      {presets, "asteroidField", &PencilsPanel::OnAsteroidFieldButtonClick, 10},
+      {presets, "binaryStar1", &PencilsPanel::OnBinaryStarSystem1ButtonClick, 11},
+      {presets, "binaryStar2", &PencilsPanel::OnBinaryStarSystem2ButtonClick, 12},
+      {presets, "binaryStar3", &PencilsPanel::OnBinaryStarSystem3ButtonClick, 13},
+      {solar, "mercury", &PencilsPanel::OnMercuryButtonClick, 14},
+      {solar, "venus", &PencilsPanel::OnVenusButtonClick, 15},
+      {solar, "earth", &PencilsPanel::OnEarthButtonClick, 16},
+      {solar, "mars", &PencilsPanel::OnMarsButtonClick, 17},
+      {solar, "jupiter", &PencilsPanel::OnJupiterButtonClick, 18},
+      {solar, "saturn", &PencilsPanel::OnSaturnButtonClick, 19},
+      {solar, "uranus", &PencilsPanel::OnUranusButtonClick, 20},
+      {solar, "neptune", &PencilsPanel::OnNeptuneButtonClick, 21},
+      {solar, "moon", &PencilsPanel::OnMoonButtonClick, 22},
+      {solar, "io", &PencilsPanel::OnIoButtonClick, 23},
+      {solar, "europa", &PencilsPanel::OnEuropaButtonClick, 24},
+      {solar, "ganymede", &PencilsPanel::OnGanymedeButtonClick, 25},
+      {solar, "callisto", &PencilsPanel::OnCallistoButtonClick, 26},
+      {solar, "enceladus", &PencilsPanel::OnEnceladusButtonClick, 27},
+      {solar, "tethys", &PencilsPanel::OnTethysButtonClick, 28},
+      {solar, "dione", &PencilsPanel::OnDioneButtonClick, 29},
+      {solar, "rhea", &PencilsPanel::OnRheaButtonClick, 30},
+      {solar, "titan", &PencilsPanel::OnTitanButtonClick, 31},
+      {solar, "iapetus", &PencilsPanel::OnIapetusButtonClick, 32},
+      {solar, "ceres", &PencilsPanel::OnCeresButtonClick, 33},
+      {solar, "pluto", &PencilsPanel::OnPlutoButtonClick, 34},
   };
   Palette palette;
   for (const Case& c : cases) {
@@ -255,6 +273,9 @@ TEST(PencilsPanelTest, EveryToolButtonSelectsItsOwnTool) {
     palette.press(c.button);
     EXPECT_EQ(static_cast<int>(palette.registry.currentPencil), c.tool);
     EXPECT_EQ(pencilOf(palette.last()), pencilName(static_cast<Pencils>(c.tool)));
+    palette.back();
+    (palette.panel.*c.handler)();
+    EXPECT_EQ(static_cast<int>(palette.registry.currentPencil), c.tool) << c.button << "'s handler";
     palette.back();
   }
 }
