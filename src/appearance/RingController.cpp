@@ -6,6 +6,8 @@
 namespace accretion {
 
 void RingController::EditColor(platform::Color color) {
+  tinted = true;
+  tint = color;
   for (auto* quad : {ringQuad1.get(), ringQuad2.get()}) {
     if (!quad) continue;
     if (platform::Material* material = quad->material()) material->setColor(platform::Material::kColor, color);

@@ -5,6 +5,8 @@
 #include "platform/math/Math.hpp"
 #include "platform/render/Renderer.hpp"
 
+#include <string>
+
 namespace accretion {
 
 class RingController final : public platform::Component {
@@ -13,6 +15,11 @@ class RingController final : public platform::Component {
  public:
   platform::Ref<platform::Renderer> ringQuad1;
   platform::Ref<platform::Renderer> ringQuad2;
+  // What was done to the set, so that it can be made again as it is: the last
+  // tint, and a named body's material (resource path) that replaced it.
+  bool tinted = false;
+  platform::Color tint{0.0f};
+  std::string materialPath;
 
   // Sets "_Color" on both quads' own materials (other ring sets keep theirs).
   void EditColor(platform::Color color);

@@ -7,6 +7,7 @@
 #include "platform/core/Layers.hpp"
 #include "platform/physics/Physics.hpp"
 #include "platform/core/Scene.hpp"
+#include "platform/data/Resources.hpp"
 #include "simulation/GravityForce.hpp"
 #include "simulation/GravityManager.hpp"
 
@@ -42,12 +43,28 @@ void WorldSkin::ApplyTier(const ObjectTierPtr& newTier, const ObjectTierPtr& pre
   }
   const bool same = newTier == previousTier;
   if (same && !newTier->changeAspectAfterCollision) return;
+  dress(*newTier, oldTier, same, nullptr);
+}
 
+void WorldSkin::DressAs(const ObjectTierPtr& tier, const SkinLook& recorded) {
+  static const ObjectTier kDefaults;
+  myTier = tier;
+  if (!tier) return;
+  dress(*tier, kDefaults, false, &recorded);
+}
+
+void WorldSkin::dress(const ObjectTier& tier, const ObjectTier& oldTier, bool same, const SkinLook* recorded) {
+  const ObjectTier* newTier = &tier;
   platform::Random& random = app().random();
-  platform::TexturePtr surface;
-  if (!newTier->terrainTextures.empty()) {
-    surface = newTier->terrainTextures[static_cast<size_t>(random.range(0, static_cast<int>(newTier->terrainTextures.size())))];
-  }
+  // A recorded index outside the list draws nothing.
+  const auto pick = [&](size_t count, int32_t given) -> int32_t {
+    if (count == 0) return -1;
+    if (recorded) return given >= 0 && static_cast<size_t>(given) < count ? given : -1;
+    return random.range(0, static_cast<int>(count));
+  };
+  look.terrainTexture = pick(newTier->terrainTextures.size(), recorded ? recorded->terrainTexture : -1);
+  const platform::TexturePtr surface =
+      look.terrainTexture >= 0 ? newTier->terrainTextures[static_cast<size_t>(look.terrainTexture)] : nullptr;
   if (platform::Renderer* icon = schemeRenderer.get()) {
     if (Material* material = icon->material()) material->setTexture(Material::kMainTex, newTier->schemeColorTexture);
   }
@@ -57,13 +74,16 @@ void WorldSkin::ApplyTier(const ObjectTierPtr& newTier, const ObjectTierPtr& pre
   if (sphere) sphere->setEnabled(newTier->spheric);
   if (platform::SceneObject* previous = secondaryMesh.get()) scene().destroy(*previous);
   secondaryMesh.reset();
-  if (!newTier->spheric && !newTier->meshes.empty()) {
-    const auto& shape = newTier->meshes[static_cast<size_t>(random.range(0, static_cast<int>(newTier->meshes.size())))];
+  look.mesh = -1;
+  if (!newTier->spheric) look.mesh = pick(newTier->meshes.size(), recorded ? recorded->mesh : -1);
+  if (look.mesh >= 0) {
+    const auto& shape = newTier->meshes[static_cast<size_t>(look.mesh)];
     platform::SceneObject& mesh = scene().instantiate(shape);
     mesh.setLayer(platform::layers::kMassiveObjects);
     mesh.transform().setParent(&transform(), true);
     mesh.transform().setLocalPosition({0.0f, 0.0f, 0.0f});
-    mesh.transform().setLocalRotation(random.rotationUniform());
+    look.meshRotation = recorded ? recorded->meshRotation : random.rotationUniform();
+    mesh.transform().setLocalRotation(look.meshRotation);
     secondaryMesh = mesh;
   }
 
@@ -96,6 +116,10 @@ void WorldSkin::ApplyTier(const ObjectTierPtr& newTier, const ObjectTierPtr& pre
       fireSprays.push_back(jet);
     }
   }
+
+  // A named body's own surface goes over the tier's until the next dressing.
+  look.surfaceMaterial = recorded ? recorded->surfaceMaterial : std::string();
+  if (sphere && !look.surfaceMaterial.empty()) sphere->setSharedMaterial(app().resources().loadMaterial(look.surfaceMaterial));
 }
 
 platform::SceneObject& WorldSkin::attachEffect(const platform::ObjectTemplate& effect) {

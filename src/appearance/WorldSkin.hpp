@@ -4,6 +4,7 @@
 #pragma once
 
 #include "appearance/ObjectTier.hpp"
+#include "appearance/SkinLook.hpp"
 #include "platform/core/Component.hpp"
 #include "platform/render/Light.hpp"
 #include "platform/render/Material.hpp"
@@ -31,6 +32,8 @@ class WorldSkin final : public platform::Component {
   std::vector<platform::Ref<platform::SceneObject>> fireSprays;
   ObjectTierPtr myTier;
   platform::Ref<platform::SceneObject> secondaryMesh;
+  // What the last dressing drew (and a named body's material over it).
+  SkinLook look;
 
   // Selects the band of the body's mass (rounded half to even; first match
   // in list order), applies it and returns the body's tier after the call.
@@ -40,10 +43,17 @@ class WorldSkin final : public platform::Component {
   std::string getTierName() const { return myTier ? myTier->name : std::string(); }
   // Dresses the body for `newTier`, coming from `oldTier` (either may be empty).
   void ApplyTier(const ObjectTierPtr& newTier, const ObjectTierPtr& oldTier);
+  // Dresses a freshly made body for `tier` with the recorded choices of
+  // `recorded` (indices outside the tier's lists mean none), drawing nothing
+  // at random: a restored body looks as it did.
+  void DressAs(const ObjectTierPtr& tier, const SkinLook& recorded);
 
   void describe(nlohmann::json& out) const override;
 
  private:
+  // The dressing shared by both: `recorded` gives the choices, or nullptr to
+  // draw them.
+  void dress(const ObjectTier& newTier, const ObjectTier& oldTier, bool sameTier, const SkinLook* recorded);
   // One of the swirl and mist rules: keep, replace, add or remove the effect.
   void applyEffect(platform::Ref<platform::SceneObject>& instance, const platform::ObjectTemplate& newTemplate,
                    const platform::ObjectTemplate& oldTemplate, bool sameTier);

@@ -22,6 +22,10 @@ std::optional<platform::Random>& generator() { return NameGenerator::Instance().
 
 void DataBuilder::Seed(uint32_t seed) { generator().emplace(seed); }
 
+const std::optional<platform::Random>& DataBuilder::Generator() { return generator(); }
+
+void DataBuilder::RestoreGenerator(const std::optional<platform::Random>& saved) { generator() = saved; }
+
 std::string DataBuilder::RandomString(int size) {
   auto& random = generator();
   if (!random) {

@@ -37,7 +37,10 @@ platform::SceneObject* CustomWorldFactory::createNamed(const CustomWorldData& re
                                              record.tiltedAxisDegress);
   if (!body) return nullptr;
   if (extras == CatalogueExtras::Atmosphere) AddAtmosphere(position, *body, record);
-  if (WorldSkin* skin = body->getComponent<WorldSkin>()) AssignMaterial(skin->thisRenderer.get(), record.surfaceMaterialPath);
+  if (WorldSkin* skin = body->getComponent<WorldSkin>()) {
+    AssignMaterial(skin->thisRenderer.get(), record.surfaceMaterialPath);
+    skin->look.surfaceMaterial = record.surfaceMaterialPath;
+  }
   if (extras == CatalogueExtras::Rings) {
     if (RingController* rings = body->getComponentInChildren<RingController>(true)) EditRings(*rings, record);
   }
@@ -55,12 +58,14 @@ void CustomWorldFactory::AddAtmosphere(Vec3 position, SceneObject& body, const C
   shell.transform().setParent(&body.transform(), true);
   shell.transform().setLocalScale(Vec3{1.0f + record.atmosphereThickness});
   AssignMaterial(shell.getComponent<platform::Renderer>(), record.atmosphereMaterialPath);
+  if (auto* marker = shell.getComponent<AtmosphereController>()) marker->materialPath = record.atmosphereMaterialPath;
 }
 
 void CustomWorldFactory::EditRings(RingController& rings, const CustomWorldData& record) {
   rings.transform().setLocalScale(Vec3{record.ringsScale});
   AssignMaterial(rings.ringQuad1.get(), record.ringsMaterialPath);
   AssignMaterial(rings.ringQuad2.get(), record.ringsMaterialPath);
+  rings.materialPath = record.ringsMaterialPath;
 }
 
 void CustomWorldFactory::AssignMaterial(platform::Renderer* renderer, std::string_view path) {

@@ -9,6 +9,24 @@ void UndoManager::PushAction(UserAction::ActionType type, std::vector<platform::
   actionsStack.emplace(type, std::move(objects));
 }
 
+namespace {
+
+// std::stack keeps its container protected; a pointer to that member reads it
+// without copying the stack.
+struct StackContainer : std::stack<UserAction> {
+  static const std::deque<UserAction>& of(const std::stack<UserAction>& stack) {
+    return stack.*(&StackContainer::c);
+  }
+};
+
+}  // namespace
+
+const std::deque<UserAction>& UndoManager::Actions() const { return StackContainer::of(actionsStack); }
+
+void UndoManager::ReplaceActions(std::deque<UserAction> actions) {
+  actionsStack = std::stack<UserAction>(std::move(actions));
+}
+
 void UndoManager::UndoLastAction() {
   if (actionsStack.empty()) return;
   const UserAction action = actionsStack.top();

@@ -6,6 +6,7 @@
 #include "foundation/Singleton.hpp"
 #include "simulation/UserAction.hpp"
 
+#include <deque>
 #include <stack>
 
 namespace accretion {
@@ -16,6 +17,10 @@ class UndoManager final : public Singleton<UndoManager> {
   void PushAction(UserAction::ActionType type, std::vector<platform::Ref<platform::SceneObject>> objects);
   void UndoLastAction();
   void UndoAction(const UserAction* action);
+  // The actions from the oldest to the most recent.
+  const std::deque<UserAction>& Actions() const;
+  // Replaces every action: a rewind puts back the actions of its moment.
+  void ReplaceActions(std::deque<UserAction> actions);
 
  private:
   friend class Singleton<UndoManager>;

@@ -14,6 +14,12 @@ void Time::setFixedDeltaTime(float seconds) {
   if (std::isfinite(seconds) && seconds >= 0.0001f) m_fixedDeltaTime = seconds;
 }
 
+void Time::restoreGameClock(double time, double physicsAccumulator) {
+  if (!std::isfinite(time) || !std::isfinite(physicsAccumulator) || time < 0.0 || physicsAccumulator < 0.0) return;
+  m_time = time;
+  m_physicsAccumulator = physicsAccumulator;
+}
+
 int Time::beginFrame(double realSeconds) {
   if (!std::isfinite(realSeconds) || realSeconds < 0.0) realSeconds = 0.0;
   m_unscaledDeltaTime = static_cast<float>(realSeconds);

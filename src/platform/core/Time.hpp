@@ -33,6 +33,12 @@ class Time {
   // Real time since the application started.
   double realtimeSinceStartup() const { return m_realtime; }
   int64_t frameCount() const { return m_frameCount; }
+  // Game time owed to physics steps not yet run (less than one step).
+  double physicsAccumulator() const { return m_physicsAccumulator; }
+  // Sets game time back (or forward) to a recorded moment, with the part of a
+  // step it owed then, so the steps that follow fall where they fell before.
+  // Non-finite or negative values are ignored.
+  void restoreGameClock(double time, double physicsAccumulator);
   // Physics steps run since the start; grows by one as each step begins.
   int64_t physicsStepCount() const { return m_physicsStepCount; }
   bool inPhysicsStep() const { return m_inPhysicsStep; }

@@ -101,6 +101,7 @@ class Transform final : public Component {
 
  private:
   friend class Physics;
+  friend class Rigidbody;
   friend class Scene;
   friend class SceneObject;
 

@@ -35,6 +35,13 @@ void Rigidbody::mirrorPose(Vec3 position, Quat rotation) {
   world().setRotation(m_body, rotation);
 }
 
+Vec3 Rigidbody::pendingTorque() const { return world().pendingTorque(m_body); }
+
+void Rigidbody::restorePose(Vec3 position, Quat rotation) {
+  transform().setPoseFromPhysics(position, rotation);
+  world().restorePose(m_body, position, rotation);
+}
+
 float Rigidbody::mass() const { return world().mass(m_body); }
 void Rigidbody::setMass(float mass) { world().setMass(m_body, mass); }
 Vec3 Rigidbody::velocity() const { return world().velocity(m_body); }

@@ -46,6 +46,11 @@ class Rigidbody final : public Component {
   void addTorque(Vec3 torque, ForceMode mode = ForceMode::Force);
   // Torque in the body's own axes.
   void addRelativeTorque(Vec3 torque, ForceMode mode = ForceMode::Force);
+  // The torque added since the last step, waiting for the next one.
+  Vec3 pendingTorque() const;
+  // Places the body and its object exactly at a pose read back earlier
+  // (no renormalisation), for restoring a recorded sandbox.
+  void restorePose(Vec3 position, Quat rotation);
 
   BodyId body() const { return m_body; }
   void describe(nlohmann::json& out) const override;

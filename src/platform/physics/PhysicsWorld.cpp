@@ -299,6 +299,18 @@ void PhysicsWorld::setRotation(BodyId body, Quat rotation) {
   if (index != kNoIndex) m_rotations[index] = normalizedRotation(rotation);
 }
 
+void PhysicsWorld::restorePose(BodyId body, Vec3 position, Quat rotation) {
+  const size_t index = bodyIndex(body);
+  if (index == kNoIndex) return;
+  m_positions[index] = position;
+  m_rotations[index] = rotation;
+}
+
+Vec3 PhysicsWorld::pendingTorque(BodyId body) const {
+  const size_t index = bodyIndex(body);
+  return index == kNoIndex ? Vec3{0.0f} : m_torques[index];
+}
+
 Vec3 PhysicsWorld::velocity(BodyId body) const {
   const size_t index = bodyIndex(body);
   return index == kNoIndex ? Vec3{0.0f} : m_velocities[index];

@@ -97,6 +97,12 @@ class PhysicsWorld {
   float maxAngularVelocity(BodyId body) const;
   void setMaxAngularVelocity(BodyId body, float maxAngularVelocity);
 
+  // Puts back a pose read from this world: stored as given, not renormalised,
+  // so a body restored from a snapshot moves on exactly as it would have.
+  void restorePose(BodyId body, Vec3 position, Quat rotation);
+  // The torque (world axes) added with ForceMode::Force since the last integrate.
+  Vec3 pendingTorque(BodyId body) const;
+
   void addForce(BodyId body, Vec3 force, ForceMode mode = ForceMode::Force);
   // The body's inertia is that of a solid sphere, 0.4 * mass * r^2, with r the world
   // radius of the largest enabled sphere collider attached to it (0.5 when there is
