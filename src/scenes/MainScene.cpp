@@ -34,6 +34,7 @@
 #include "simulation/AutoCleaner.hpp"
 #include "simulation/CustomWorldFactory.hpp"
 #include "simulation/GravityManager.hpp"
+#include "simulation/SandboxHistory.hpp"
 #include "simulation/SceneSettings.hpp"
 #include "simulation/TimeControl.hpp"
 #include "ui/AnimatedPanelsManager.hpp"
@@ -219,6 +220,8 @@ void buildMainScene(Scene& scene, const SceneAssets& assets) {
   time.selectedPause = interface.pauseMarker;
   time.selectedNormal = interface.normalMarker;
   time.selectedFwd = interface.fastForwardMarker;
+
+  scene.createObject("sandboxHistory").addComponent<SandboxHistory>();
 
   SceneObject& inputObject = scene.createObject("inputManager");
   auto& input = inputObject.addComponent<InputManager>();

@@ -30,12 +30,14 @@ namespace {
 constexpr float kCurveMassUnit = 60000.0f;
 constexpr float kGravityThreshold = 50.0f;
 
-// The live ring set or cloud shell of a body (one already on its way out is
-// no longer there).
+// The live ring set or cloud shell of a body: both are made as its direct
+// children (one already on its way out is no longer there).
 template <class T>
 T* liveChild(const SceneObject& body) {
-  for (T* part : body.getComponentsInChildren<T>(true)) {
-    if (!part->gameObject().isDestroying()) return part;
+  for (const platform::Transform* child : body.transform().children()) {
+    const SceneObject& object = child->gameObject();
+    if (object.isDestroying()) continue;
+    if (T* part = object.getComponent<T>()) return part;
   }
   return nullptr;
 }
@@ -185,12 +187,22 @@ void captureSandbox(const GravityManager& registry, SandboxSnapshot& out, Snapsh
     const GravityForce* body = entry.get();
     const platform::Rigidbody* rigidbody = body ? body->myRigidbody.get() : nullptr;
     if (!rigidbody || body->IsDestroyed()) continue;
-    if (out.bodies.size() <= count) out.bodies.emplace_back();
+    if (out.bodies.size() <= count) {
+      if (scratch.spareBodies.empty()) {
+        out.bodies.emplace_back();
+      } else {
+        out.bodies.push_back(std::move(scratch.spareBodies.back()));
+        scratch.spareBodies.pop_back();
+      }
+    }
     captureBody(registry, *body, *rigidbody, out.bodies[count]);
     scratch.indexOfHost.emplace_back(body->gameObject().id().packed(), static_cast<int32_t>(count));
     ++count;
   }
-  out.bodies.resize(count);
+  while (out.bodies.size() > count) {
+    scratch.spareBodies.push_back(std::move(out.bodies.back()));
+    out.bodies.pop_back();
+  }
   std::sort(scratch.indexOfHost.begin(), scratch.indexOfHost.end());
 
   const InputInterface* controller = InputInterface::Instance();

@@ -47,9 +47,11 @@ struct SandboxSnapshot {
 };
 
 // Scratch storage of capture, kept between captures so that a warm capture
-// allocates nothing.
+// allocates nothing: body records that a snapshot with fewer bodies gave up
+// wait here, strings and all, for the next snapshot with more.
 struct SnapshotScratch {
   std::vector<std::pair<uint64_t, int32_t>> indexOfHost;  // host object id, index in bodies
+  std::vector<BodySnapshot> spareBodies;
 };
 
 // Fills `out` from the scene of `registry`. Reuses the storage of `out`.
