@@ -24,7 +24,8 @@ using accretion::SandboxSnapshot;
 // The dump entries of the scene's bodies, in scene order.
 nlohmann::ordered_json bodyDump(const platform::Application& app) {
   nlohmann::ordered_json bodies = nlohmann::ordered_json::array();
-  for (const auto& object : platform::dumpState(app).at("objects")) {
+  const nlohmann::ordered_json dump = platform::dumpState(app);
+  for (const auto& object : dump.at("objects")) {
     for (const auto& component : object.at("components")) {
       if (component.at("type") == "GravityForce" && !component.at("isDestroyed").get<bool>()) {
         bodies.push_back(object);
