@@ -300,7 +300,7 @@ void InputInterface::HandleOnDrag(const platform::PointerEventData&) {
   }
   platform::Camera* camera = uiCamera.get();
   ArrowController* arrow = arrowController.get();
-  if (!camera || !arrow) return;
+  if (!camera || !arrow || m_drawingWithoutTool) return;
   arrow->SetVector(camera->screenToWorldPoint({screenInitialPosition.x, screenInitialPosition.y, 0.0f}),
                    camera->screenToWorldPoint(pointerPosition()));
   arrow->gameObject().setActive(true);
@@ -322,6 +322,11 @@ void InputInterface::HandleOnEndDrag(const platform::PointerEventData&) {
 
 void InputInterface::StartDraggingVector(platform::Vec2 start) {
   screenInitialPosition = start;
+  // With no tool the release creates nothing: say what is missing instead of drawing.
+  GravityManager* registry = GravityManager::Instance();
+  m_drawingWithoutTool = registry && registry->currentPencil == Pencils::None;
+  if (platform::SceneObject* hint = noToolHint.get()) hint->setActive(m_drawingWithoutTool);
+  if (m_drawingWithoutTool) return;
   ArrowController* arrow = arrowController.get();
   if (platform::Camera* camera = uiCamera.get(); camera && arrow) {
     const Vec3 point = camera->screenToWorldPoint({start.x, start.y, 0.0f});
@@ -332,6 +337,8 @@ void InputInterface::StartDraggingVector(platform::Vec2 start) {
 
 void InputInterface::EndDraggingVector() {
   if (ArrowController* arrow = arrowController.get()) arrow->gameObject().setActive(false);
+  if (platform::SceneObject* hint = noToolHint.get()) hint->setActive(false);
+  m_drawingWithoutTool = false;
   InputManager* input = InputManager::Instance();
   if (!input) return;
   const Vec3 start{screenInitialPosition.x, screenInitialPosition.y, 0.0f};
@@ -597,6 +604,7 @@ void InputInterface::HandleOnPinch(const InputArgs* args) {
 
 void InputInterface::HandleOnPinchUp(const InputArgs*) {
   if (ArrowController* arrow = arrowController.get()) arrow->gameObject().setActive(false);
+  if (platform::SceneObject* hint = noToolHint.get()) hint->setActive(false);
   lastDistance = -1.0f;
   deltaDistance = 0.0f;
 }

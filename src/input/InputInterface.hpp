@@ -65,6 +65,8 @@ class InputInterface final : public SceneSingleton<InputInterface> {
   platform::Ref<platform::SceneObject> rightArrow;
   platform::Ref<platform::SceneObject> deleteSelectedButton;
   platform::Ref<platform::Slider> zoomSlider;
+  // Shown instead of the arrow while a drag is drawn with no tool chosen.
+  platform::Ref<platform::SceneObject> noToolHint;
   std::string infoVideoUrl;
   platform::Ref<platform::Transform> followedObject;
   CameraMode cameraState = CameraMode::FreeCamera;
@@ -165,6 +167,7 @@ class InputInterface final : public SceneSingleton<InputInterface> {
   platform::Vec3 pointerPosition() const;
   bool wheelTakenByInterface();
   bool popupOpen() const;
+  bool m_drawingWithoutTool = false;
   void selectNeighbour(bool forward);
 
   platform::Ref<platform::EventSystem> m_events;

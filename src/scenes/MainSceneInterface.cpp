@@ -22,6 +22,7 @@
 #include "simulation/GravityForce.hpp"
 #include "ui/AnalyticsIntegration.hpp"
 #include "ui/AnimatedPanelsManager.hpp"
+#include "ui/CurrentToolDisplay.hpp"
 #include "ui/InputModePanel.hpp"
 #include "ui/ModalShade.hpp"
 #include "ui/ObjectDataPanel.hpp"
@@ -33,6 +34,7 @@
 #include "ui/ScreenLayout.hpp"
 #include "ui/SettingsPopUp.hpp"
 #include "ui/TextField.hpp"
+#include "ui/TimeStateDisplay.hpp"
 #include "ui/UIFPS.hpp"
 
 #include <utility>
@@ -180,11 +182,13 @@ platform::ObjectTemplate listButtonTemplate(platform::Resources& resources) {
                                             ui::colors::kButton);
     auto& button = background.gameObject().addComponent<platform::Button>();
     button.targetGraphic = background;
-    platform::Image& marker = kit.panel("objectButtonMarker", &background.transform(), ui::fill(-1.0f),
-                                        {1.0f, 1.0f, 1.0f, 0.35f});
+    // The followed row: a bold bar down its left side, in the interface's accent.
+    platform::Image& marker = kit.panel("objectButtonMarker", &background.transform(),
+                                        {{0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {12, 0}}, ui::colors::kAccent);
+    marker.texture = kit.white();
     marker.raycastTarget = false;
     marker.setEnabled(false);
-    kit.label("objectButtonLabel", &background.transform(), ui::fill(10.0f), "", 16.0f,
+    kit.label("objectButtonLabel", &background.transform(), {{0, 0}, {1, 1}, {0.5f, 0.5f}, {8, 0}, {-36, 0}}, "", 17.0f,
               platform::TextAnchor::MiddleLeft);
     auto& selectable = background.gameObject().addComponent<ObjectSelectableButton>();
     SelectableButton::fillReferences(selectable);
@@ -266,13 +270,8 @@ InterfaceParts buildInterface(platform::Scene& scene, const SceneAssets& assets,
   InterfaceParts parts;
   ui::Kit kit(scene, scene.app().resources());
 
-  platform::SceneObject& canvasObject = scene.createObject("canvas");
-  canvasObject.setLayer(platform::layers::kUI);
-  canvasObject.addComponent<platform::RectTransform>();
-  auto& canvas = canvasObject.addComponent<platform::Canvas>();
-  canvas.camera = uiCamera;
-  canvas.referenceResolution = {1280.0f, 720.0f};
-  canvas.matchWidthOrHeight = 0.5f;
+  auto& canvas = kit.canvas("canvas", uiCamera);
+  platform::SceneObject& canvasObject = canvas.gameObject();
   platform::Transform* root = &canvasObject.transform();
 
   // The drag area: full screen, below every control.
@@ -308,11 +307,36 @@ InterfaceParts buildInterface(platform::Scene& scene, const SceneAssets& assets,
                                ui::colors::kDanger);
   x += kButton + kGap * 3;
   parts.toggleSettingsPopup =
-      &kit.button("ToggleSettingsPopup", top, ui::topLeft({x, 0}, {kButton, kButton}), "Set", 15.0f);
+      &kit.button("ToggleSettingsPopup", top, ui::topLeft({x, 0}, {kButton, kButton}), "\u2699", 30.0f);
   x += kButton + kGap;
   parts.toggleAboutPopup = &kit.button("ToggleAboutPopup", top, ui::topLeft({x, 0}, {kButton, kButton}), "?", 22.0f);
   parts.modeText = &kit.label("modeText", root, ui::topLeft({kMargin, kMargin + kButton + 6}, {420, 24}), "",
                               14.0f, platform::TextAnchor::MiddleLeft, ui::colors::kTextDim);
+  auto& timeState = bar.gameObject().addComponent<TimeStateDisplay>();
+  timeState.fastForwardCaption = parts.nextFastForward->gameObject().getComponentInChildren<platform::Text>();
+  platform::Image& paused = kit.panel("pausedBanner", root, ui::topLeft({0, 0}, {170, 44}), ui::colors::kAccent);
+  paused.raycastTarget = false;
+  kit.label("pausedBannerLabel", &paused.transform(), ui::fill(), "Paused", 24.0f).raycastTarget = false;
+  paused.gameObject().setActive(false);
+  timeState.pausedBanner = paused.gameObject();
+  parts.pausedBanner = &paused.gameObject();
+  platform::Image& hint = kit.panel("noToolHint", root, ui::centre({0, 0}, {320, 50}), ui::colors::kPopup);
+  hint.raycastTarget = false;
+  kit.label("noToolHintLabel", &hint.transform(), ui::fill(), "Pick a body to create", 22.0f).raycastTarget = false;
+  hint.gameObject().setActive(false);
+  parts.noToolHint = &hint.gameObject();
+
+  // The tool the next drag creates with, under the bar.
+  auto& tool = kit.element("currentTool", root, ui::topLeft({kMargin, kMargin + kButton + 6}, {300, 40}));
+  auto& toolIconRect = kit.element("currentToolIcon", &tool.transform(), {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {40, 40}});
+  auto& toolIcon = toolIconRect.gameObject().addComponent<platform::Image>();
+  toolIcon.preserveAspect = true;
+  toolIcon.raycastTarget = false;
+  platform::Text& toolLabel = kit.label("currentToolLabel", &tool.transform(), {{0, 0}, {1, 1}, {0, 0.5f}, {48, 0}, {-48, 0}},
+                                        "", 18.0f, platform::TextAnchor::MiddleLeft);
+  auto& toolDisplay = tool.gameObject().addComponent<CurrentToolDisplay>();
+  toolDisplay.label = toolLabel;
+  toolDisplay.icon = toolIcon;
 
   // The counter sits under the 3D thumbnail in the upper right corner.
   auto& counterLabel = kit.label("objectsCounter", root, ui::topRight({kMargin, 0.25f * 720.0f + 8}, {160, 26}), "",
@@ -330,7 +354,9 @@ InterfaceParts buildInterface(platform::Scene& scene, const SceneAssets& assets,
   const Place bottomStrip{{0, 0}, {1, 0}, {0.5f, 0}, {0, kMargin}, {-2 * kMargin, 118}};
   platform::Image& pencils = kit.panel("pencilsPanel", root, bottomStrip);
   animate(pencils.gameObject(), {{0.0f, -150.0f}, true, 1.0f, 0.25f});
-  buildPalette(kit, &pencils.transform(), pencils.gameObject().addComponent<PencilsPanel>(), assets.data);
+  auto& palette = pencils.gameObject().addComponent<PencilsPanel>();
+  buildPalette(kit, &pencils.transform(), palette, assets.data);
+  toolDisplay.palette = palette;
   parts.pencilsPanel = &pencils.gameObject();
   platform::Image& camera = kit.panel("cameraPanel", root, bottomStrip);
   animate(camera.gameObject(), {{0.0f, -150.0f}, true, 1.0f, 0.25f});
@@ -381,13 +407,8 @@ InterfaceParts buildInterface(platform::Scene& scene, const SceneAssets& assets,
   // Popups, on a canvas of their own drawn over everything else (an opened mode
   // panel moves to the top of its siblings, so on the main canvas it would
   // cover a popup), behind them a shade that takes every other press.
-  platform::SceneObject& popupCanvasObject = scene.createObject("popupCanvas");
-  popupCanvasObject.setLayer(platform::layers::kUI);
-  popupCanvasObject.addComponent<platform::RectTransform>();
-  auto& popupCanvas = popupCanvasObject.addComponent<platform::Canvas>();
-  popupCanvas.camera = uiCamera;
-  popupCanvas.sortingOrder = 10;
-  platform::Transform* popupRoot = &popupCanvasObject.transform();
+  auto& popupCanvas = kit.canvas("popupCanvas", uiCamera, 10);
+  platform::Transform* popupRoot = &popupCanvas.transform();
   platform::Image& shadeImage = kit.panel("modalShade", popupRoot, ui::fill(-4.0f), {0.0f, 0.0f, 0.0f, 0.45f});
   shadeImage.texture = kit.white();
   auto& shade = shadeImage.gameObject().addComponent<ModalShade>();
@@ -441,6 +462,8 @@ InterfaceParts buildInterface(platform::Scene& scene, const SceneAssets& assets,
     if (auto* rect = button->gameObject().getComponent<platform::RectTransform>()) layout.barButtons.push_back(rect);
   }
   layout.modeText = parts.modeText->rectTransform();
+  layout.currentTool = tool;
+  layout.pausedBanner = paused.rectTransform();
   layout.counter = counterLabel.rectTransform();
   layout.fps = fps.rectTransform();
   layout.list = listPanel.rectTransform();
@@ -511,6 +534,7 @@ constexpr std::pair<DragEvent platform::DragArea::*, void (InputInterface::*)(co
 void wireInterface(const InterfaceParts& parts, InputInterface& controller, TimeControl& time) {
   bindCommands(parts, time, kTimeCommands);
   bindCommands(parts, controller, kControllerCommands);
+  controller.noToolHint = parts.noToolHint;
   if (platform::Slider* zoom = parts.zoomSlider) {
     zoom->onValueChanged.addListener(controller, [](InputInterface& live, float) { live.OnZoomChanged(); });
   }

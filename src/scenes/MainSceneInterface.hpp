@@ -38,6 +38,8 @@ struct InterfaceParts {
   platform::SceneObject* rightArrow = nullptr;
   platform::SceneObject* deleteSelectedButton = nullptr;
   platform::Slider* zoomSlider = nullptr;
+  platform::SceneObject* pausedBanner = nullptr;
+  platform::SceneObject* noToolHint = nullptr;
   // Buttons bound to the controller's commands, named after them.
   platform::Button* pauseTime = nullptr;
   platform::Button* resetTime = nullptr;

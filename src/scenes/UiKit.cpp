@@ -2,7 +2,9 @@
 #include "scenes/UiKit.hpp"
 
 #include "platform/data/Resources.hpp"
+#include "platform/core/Layers.hpp"
 #include "platform/core/Scene.hpp"
+#include "platform/render/Camera.hpp"
 
 #include <algorithm>
 
@@ -36,6 +38,18 @@ Kit::Kit(platform::Scene& scene, platform::Resources& resources)
       m_rounded(resources.texture("procedural:ui/rounded")),
       m_circle(resources.texture("procedural:ui/circle")),
       m_white(resources.texture("procedural:ui/white")) {}
+
+platform::Canvas& Kit::canvas(const std::string& name, platform::Camera* camera, int sortingOrder) {
+  platform::SceneObject& object = m_scene.createObject(name);
+  object.setLayer(platform::layers::kUI);
+  object.addComponent<platform::RectTransform>();
+  auto& canvas = object.addComponent<platform::Canvas>();
+  canvas.camera = camera;
+  canvas.referenceResolution = {1280.0f, 720.0f};
+  canvas.matchWidthOrHeight = 0.5f;
+  canvas.sortingOrder = sortingOrder;
+  return canvas;
+}
 
 platform::RectTransform& Kit::element(const std::string& name, platform::Transform* parent, const Place& place) {
   auto& rect = platform::RectTransform::create(m_scene, name, parent);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/ui/Button.hpp"
+#include "platform/ui/Canvas.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/math/Math.hpp"
 #include "platform/ui/RectTransform.hpp"
@@ -57,6 +58,8 @@ class Kit {
  public:
   Kit(platform::Scene& scene, platform::Resources& resources);
 
+  // A root canvas on the UI layer, drawn after `camera`, scaled from the reference size.
+  platform::Canvas& canvas(const std::string& name, platform::Camera* camera, int sortingOrder = 0);
   platform::RectTransform& element(const std::string& name, platform::Transform* parent, const Place& place);
   // A rounded panel.
   platform::Image& panel(const std::string& name, platform::Transform* parent, const Place& place,

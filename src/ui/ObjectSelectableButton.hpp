@@ -26,12 +26,17 @@ class ObjectSelectableButton final : public SelectableButton {
   // follow action, so the button never follows twice per click.
   void ConfigureButton(GravityForce* body, ScrollButtons* scroll);
   // Label = the body's display name, background = its current tier's scheme
-  // colour; what the body lacks (name record, skin, tier) is left as shown.
+  // colour with the label in black or white, whichever reads better on it;
+  // what the body lacks (name record, skin, tier) is left as shown.
   void RefreshFromObject();
   // Follows the body while it exists; nothing once it is gone.
   void SelectWorld();
 
   void describe(nlohmann::json& out) const override;
+
+  // Contrast of two colours as the text guidelines measure it (1 to 21).
+  static float contrastRatio(platform::Color a, platform::Color b);
+  static platform::Color readableTextOn(platform::Color background);
 
  private:
   ClickAction m_followAction;

@@ -106,7 +106,9 @@ void ScreenLayout::apply() {
   const float barHeight = y + kControlSize;
   placeTopLeft(bar.get(), {kMargin, barTop}, {barRight, barHeight});
   const float belowBar = barTop + barHeight + kGap;
-  placeTopLeft(modeText.get(), {kMargin, belowBar}, {std::min(width - 2 * kMargin, 480.0f), 22.0f});
+  placeTopLeft(currentTool.get(), {kMargin, belowBar}, {std::min(width - 2 * kMargin, 300.0f), 40.0f});
+  const float belowTool = belowBar + 40.0f + kGap;
+  placeTopLeft(modeText.get(), {kMargin, belowTool}, {std::min(width - 2 * kMargin, 480.0f), 22.0f});
 
   // Counter and frame rate under the thumbnail, right-aligned; upright, the
   // bar takes that row, and they go to the free corner left of the thumbnail.
@@ -194,7 +196,7 @@ void ScreenLayout::apply() {
   const float controlsTop = infoBottom + kInfoHeight + (portrait ? kGap + kControlSize : 0.0f);
 
   // The list between the top area and the palette, on the left.
-  const float listTop = belowBar + 26.0f;
+  const float listTop = belowTool;
   if (platform::RectTransform* rect = list.get()) {
     rect->setAnchors({0, 0}, {0, 1});
     rect->setPivot({0, 1});
@@ -203,7 +205,12 @@ void ScreenLayout::apply() {
   }
 
   // The zoom slider on the right edge, between the counter and the info panel's controls.
-  const float sliderTop = barBelowThumbnail ? belowBar + 26.0f : thumbHeight + 60.0f;
+  const float sliderTop = barBelowThumbnail ? belowTool : thumbHeight + 60.0f;
+  // The pause banner over the world, between the list and the slider, under the tool.
+  if (platform::RectTransform* banner = pausedBanner.get()) {
+    const float middle = (kMargin + listWidth + width - kMargin - kControlSize) * 0.5f;
+    placeTopLeft(banner, {middle - banner->sizeDelta().x * 0.5f, belowTool}, banner->sizeDelta());
+  }
   const float sliderHeight = std::clamp(height - sliderTop - controlsTop - 2 * kGap, 0.0f, 260.0f);
   if (platform::RectTransform* rect = zoomSlider.get()) {
     rect->gameObject().setActive(sliderHeight >= kControlSize * 2);

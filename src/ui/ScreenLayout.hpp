@@ -45,6 +45,8 @@ class ScreenLayout final : public platform::Component {
   std::vector<platform::Ref<platform::RectTransform>> barButtons;
   platform::Ref<platform::RectTransform> bar;
   platform::Ref<platform::RectTransform> modeText;
+  platform::Ref<platform::RectTransform> currentTool;
+  platform::Ref<platform::RectTransform> pausedBanner;
   platform::Ref<platform::RectTransform> counter;
   platform::Ref<platform::RectTransform> fps;
   platform::Ref<platform::RectTransform> list;

@@ -271,3 +271,26 @@ TEST(InterfaceRunTest, ControlsBoundToADestroyedControllerDoNothing) {
   EXPECT_EQ(game.registry().objects.size(), bodies) << "neither cleared, undone nor deleted";
   EXPECT_TRUE(game.analytics().events().empty()) << game.analytics().events().front().name;
 }
+
+TEST(InterfaceRunTest, EveryRowOfTheListReadsAtFourAndAHalfToOneOnItsTierColour) {
+  GameFixture game;
+  game.clearBodies();
+  std::vector<accretion::GravityForce*> made;
+  for (const auto& tier : game.registry().tiers) {
+    const float mass = std::min(tier->minMass + 1.0f, 80000.0f);
+    if (accretion::GravityForce* body = game.createBody(mass, {100.0f * static_cast<float>(made.size()), 0.0f, 300.0f}, {}, tier->name)) {
+      made.push_back(body);
+    }
+  }
+  game.frame();
+  ASSERT_GE(made.size(), 6u);
+  size_t rows = 0;
+  for (auto* row : game.scene().findObjectsOfType<accretion::ObjectSelectableButton>()) {
+    const platform::Text* label = row->descriptionText.get();
+    ASSERT_TRUE(label && row->image);
+    SCOPED_TRACE(label->text());
+    EXPECT_GE(accretion::ObjectSelectableButton::contrastRatio(label->color, row->image->color), 4.5f);
+    ++rows;
+  }
+  EXPECT_EQ(rows, made.size());
+}

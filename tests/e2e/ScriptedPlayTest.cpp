@@ -246,6 +246,31 @@ TEST(ScriptedSpawnTest, ADragThatBeginsOnABodyFollowsItAndSwitchesToCameraContro
   EXPECT_EQ(run.reported("SetInputModeAsFreeCamera"), 0u) << "not a button press";
 }
 
+TEST(ScriptedSpawnTest, TheToolInForceIsShownAndADragWithoutOneSaysSo) {
+  const Play run = play("current_tool");
+  ASSERT_EQ(run.result.status, 0) << run.result.output;
+  auto shownTool = [](const json& dump) { return component(object(dump, "currentToolLabel"), "Text")["text"]; };
+  EXPECT_EQ(shownTool(run.dump("back_in_edit")), "Rocky") << "no palette tile is marked after camera mode";
+  const json drawing = run.dump("drawing");
+  EXPECT_NE(shownTool(drawing), "Rocky");
+  EXPECT_TRUE(active(drawing, "noToolHint"));
+  EXPECT_FALSE(active(drawing, "arrowController")) << "an arrow that would create nothing";
+  const json released = run.dump("released");
+  EXPECT_FALSE(active(released, "noToolHint"));
+  EXPECT_TRUE(bodies(released).empty());
+}
+
+TEST(ScriptedSpawnTest, TheFastForwardLevelAndAPauseAreShown) {
+  const Play run = play("time_state");
+  ASSERT_EQ(run.result.status, 0) << run.result.output;
+  auto caption = [](const json& dump) { return component(object(dump, "NextFastForwardLabel"), "Text")["text"]; };
+  EXPECT_EQ(caption(run.dump("fast")), "4x");
+  EXPECT_FALSE(active(run.dump("fast"), "pausedBanner"));
+  EXPECT_TRUE(active(run.dump("paused"), "pausedBanner"));
+  EXPECT_EQ(caption(run.dump("normal")), ">>");
+  EXPECT_FALSE(active(run.dump("normal"), "pausedBanner"));
+}
+
 // ---- Camera ----
 
 TEST(ScriptedCameraTest, CameraControlDragsPanAndDragsInTheViewDoNothing) {
