@@ -3,6 +3,8 @@
 
 #include "appearance/looks/ProceduralLooks.hpp"
 #include "platform/data/Resources.hpp"
+#include "platform/math/FloatText.hpp"
+#include "simulation/GravityManager.hpp"
 #include "simulation/PencilsTable.hpp"
 
 #include <cmath>
@@ -15,6 +17,19 @@ using platform::DataNode;
 namespace {
 
 constexpr float kMaxMass = 80000.0f;
+constexpr std::size_t kMostTiers = 64;
+constexpr std::size_t kMostLooks = 32;  // textures, meshes and ring colours of one band
+constexpr float kMostLightRange = 10000.0f;
+constexpr float kMostDistance = 5000.0f;  // world units of a binary preset's separation
+constexpr float kMostSpeed = 5000.0f;
+constexpr std::size_t kMostPresets = 16;
+constexpr float kMostShellThickness = 10.0f;  // of the body's radius
+constexpr float kMostRingsScale = 100.0f;
+// What the two curves may give for any mass of a body: a body's scale and the
+// radius of its dent in the warp grid.
+constexpr float kLeastScale = 0.01f;
+constexpr float kMostScale = 1000.0f;
+constexpr float kMostGridRadius = 10000.0f;
 
 platform::TexturePtr readTexture(const DataNode& node, platform::Resources& resources) {
   const std::string reference = node.asString();
@@ -49,30 +64,32 @@ std::shared_ptr<ObjectTier> readTier(const DataNode& node, platform::Resources& 
   if (tier->maxMass < tier->minMass) node["maxMass"].report("must not be below minMass");
   tier->spheric = node.optBool("spheric", true);
   tier->freeAxis = node.optBool("freeAxis", false);
-  if (node.has("tiltMask")) tier->tiltMask = node["tiltMask"].asVec3();
+  if (node.has("tiltMask")) tier->tiltMask = node["tiltMask"].asVec3In(0.0f, 1.0f);
   tier->atmosphere = node.optBool("atmosphere", false);
   tier->emitLight = node.optBool("emitLight", false);
   if (node.has("lightColor")) tier->lightColor = node["lightColor"].asColor();
-  tier->lightRange = node.optFloat("lightRange", 0.0f);
+  tier->lightRange = node.optFloatIn("lightRange", 0.0f, kMostLightRange, 0.0f);
   tier->hasRings = node.optBool("hasRings", false);
   tier->changeAspectAfterCollision = node.optBool("changeAspectAfterCollision", true);
 
   const DataNode textures = node["terrainTextures"];
-  for (size_t i = 0; i < textures.size(); ++i) {
+  if (textures.isArray() && textures.size() == 0) textures.report("needs at least one texture");
+  for (size_t i = 0, count = textures.sizeIn(0, kMostLooks); i < count; ++i) {
     if (auto texture = readTexture(textures.at(i), resources)) tier->terrainTextures.push_back(texture);
   }
-  if (textures.isArray() && textures.size() == 0) textures.report("needs at least one texture");
   if (!tier->spheric) {
     const DataNode meshes = node["meshes"];
-    for (size_t i = 0; i < meshes.size(); ++i) {
+    if (meshes.isArray() && meshes.size() == 0) meshes.report("a band that is not spheric needs at least one mesh");
+    for (size_t i = 0, count = meshes.sizeIn(0, kMostLooks); i < count; ++i) {
       if (auto shape = readTemplate(meshes.at(i), templates)) tier->meshes.push_back(shape);
     }
-    if (meshes.isArray() && meshes.size() == 0) meshes.report("a band that is not spheric needs at least one mesh");
   }
   if (tier->hasRings) {
     const DataNode colors = node["ringColors"];
-    for (size_t i = 0; i < colors.size(); ++i) tier->ringColors.push_back(colors.at(i).asColor());
     if (colors.isArray() && colors.size() == 0) colors.report("a ringed band needs at least one colour");
+    for (size_t i = 0, count = colors.sizeIn(0, kMostLooks); i < count; ++i) {
+      tier->ringColors.push_back(colors.at(i).asColor());
+    }
   }
   if (node.has("fireSprayParticle")) tier->fireSprayParticle = readTemplate(node["fireSprayParticle"], templates);
   if (node.has("fireCycloneParticle")) tier->fireCycloneParticle = readTemplate(node["fireCycloneParticle"], templates);
@@ -80,6 +97,20 @@ std::shared_ptr<ObjectTier> readTier(const DataNode& node, platform::Resources& 
   tier->schemeColor = node["schemeColor"].asColor();
   tier->schemeColorTexture = looks.tintedIcon(node["schemeIcon"].asColor());
   return tier;
+}
+
+// Over every rounded mass a body can have, `curve` must stay within [low, high]
+// (keys with tangents can swing past their values between them).
+void checkCurveOverMasses(const platform::AnimationCurve& curve, const DataNode& node, float low, float high) {
+  for (int mass = 0; mass <= static_cast<int>(kMaxMass); ++mass) {
+    const float value = curve.evaluate(static_cast<float>(mass) / GravityManager::kCurveMassUnit);
+    if (!(value >= low && value <= high)) {
+      node.report("gives " + platform::defaultFloatText(value) + " at the mass " + std::to_string(mass) +
+                  " (must be between " + platform::defaultFloatText(low) + " and " + platform::defaultFloatText(high) +
+                  ")");
+      return;
+    }
+  }
 }
 
 // Every rounded mass from 0 to 80000 must fall in some band (bands in list
@@ -102,30 +133,50 @@ void readTiers(const std::string& directory, platform::Resources& resources, Pro
   const DataNode root = document.root();
   root.expectOnly({"tiers", "massToScaleCurve", "massToGridForceRadiusCurve"});
   const DataNode list = root["tiers"];
-  for (size_t i = 0; i < list.size(); ++i) out.tiers.push_back(readTier(list.at(i), resources, looks, templates));
+  for (size_t i = 0, count = list.sizeIn(1, kMostTiers); i < count; ++i) {
+    out.tiers.push_back(readTier(list.at(i), resources, looks, templates));
+  }
   if (document.ok() && errors.empty()) checkCoverage(out.tiers, list);
+  const size_t before = errors.messages.size();
   out.massToScaleCurve = root["massToScaleCurve"].asCurve();
   out.massToGridForceRadiusCurve = root["massToGridForceRadiusCurve"].asCurve();
+  if (errors.messages.size() != before) return;
+  checkCurveOverMasses(out.massToScaleCurve, root["massToScaleCurve"], kLeastScale, kMostScale);
+  checkCurveOverMasses(out.massToGridForceRadiusCurve, root["massToGridForceRadiusCurve"], 0.0f, kMostGridRadius);
 }
 
 void readBinarySystems(const std::string& directory, GameData& out, DataErrors& errors) {
   const auto document = platform::DataDocument::load(directory + "/binarySystems.json", errors);
   const DataNode list = document.root()["binarySystems"];
-  for (size_t i = 0; i < list.size(); ++i) {
+  for (size_t i = 0, count = list.sizeIn(0, kMostPresets); i < count; ++i) {
     const DataNode node = list.at(i);
     node.expectOnly({"PreConfName", "centralMass", "orbitalMass", "distance", "relativeVelocity"});
     BinarySystemData preset;
     preset.PreConfName = node["PreConfName"].asString();
-    preset.centralMass = node.optFloat("centralMass", preset.centralMass);
-    preset.orbitalMass = node.optFloat("orbitalMass", preset.orbitalMass);
-    preset.distance = node.optFloat("distance", preset.distance);
-    preset.relativeVelocity = node.optFloat("relativeVelocity", preset.relativeVelocity);
+    preset.centralMass = node.optFloatIn("centralMass", 0.0f, kMaxMass, preset.centralMass);
+    preset.orbitalMass = node.optFloatIn("orbitalMass", 0.0f, kMaxMass, preset.orbitalMass);
+    preset.distance = node.optFloatIn("distance", 0.0f, kMostDistance, preset.distance);
+    preset.relativeVelocity = node.optFloatIn("relativeVelocity", 0.0f, kMostSpeed, preset.relativeVelocity);
     out.binarySystems.push_back(preset);
   }
   if (list.isArray() && list.size() < 3) list.report("needs the three presets of the binary tools");
 }
 
-void readSolarSystem(const std::string& directory, GameData& out, DataErrors& errors) {
+// A record's material path. A path that names no material asset is no fault
+// (the body keeps its tier's look), but an asset that is there must load: a
+// broken one would only show up when the body is made.
+std::string readMaterialPath(const DataNode& node, std::string_view key, std::string fallback,
+                             platform::Resources& resources) {
+  std::string path = node.optString(key, std::move(fallback));
+  if (path.empty() || !node.has(key)) return path;
+  platform::DataErrors problems;
+  resources.checkMaterial(path, problems);
+  for (const std::string& problem : problems.messages) node[key].report(problem);
+  return path;
+}
+
+void readSolarSystem(const std::string& directory, platform::Resources& resources, GameData& out,
+                     DataErrors& errors) {
   const auto document = platform::DataDocument::load(directory + "/solarSystem.json", errors);
   const DataNode bodies = document.root()["bodies"];
   for (std::string_view field : solarSystemRecordNames()) {
@@ -134,13 +185,16 @@ void readSolarSystem(const std::string& directory, GameData& out, DataErrors& er
                      "atmosphereMaterialPath", "ringsScale", "ringsMaterialPath", "tiltedAxisDegress"});
     CustomWorldData record;
     record.worldNameKey = node["worldNameKey"].asString();
+    if (node.has("worldNameKey") && record.worldNameKey.empty()) node["worldNameKey"].report("must not be empty");
     record.worldMass = node["worldMass"].asFloatIn(0.0f, kMaxMass);
-    record.surfaceMaterialPath = node.optString("surfaceMaterialPath", record.surfaceMaterialPath);
-    record.atmosphereThickness = node.optFloat("atmosphereThickness", record.atmosphereThickness);
-    record.atmosphereMaterialPath = node.optString("atmosphereMaterialPath", record.atmosphereMaterialPath);
-    record.ringsScale = node.optFloat("ringsScale", record.ringsScale);
-    record.ringsMaterialPath = node.optString("ringsMaterialPath", record.ringsMaterialPath);
-    record.tiltedAxisDegress = node.optFloat("tiltedAxisDegress", record.tiltedAxisDegress);
+    record.surfaceMaterialPath = readMaterialPath(node, "surfaceMaterialPath", record.surfaceMaterialPath, resources);
+    record.atmosphereThickness =
+        node.optFloatIn("atmosphereThickness", 0.0f, kMostShellThickness, record.atmosphereThickness);
+    record.atmosphereMaterialPath =
+        readMaterialPath(node, "atmosphereMaterialPath", record.atmosphereMaterialPath, resources);
+    record.ringsScale = node.optFloatIn("ringsScale", 0.0f, kMostRingsScale, record.ringsScale);
+    record.ringsMaterialPath = readMaterialPath(node, "ringsMaterialPath", record.ringsMaterialPath, resources);
+    record.tiltedAxisDegress = node.optFloatIn("tiltedAxisDegress", -360.0f, 360.0f, record.tiltedAxisDegress);
     out.solarSystem.emplace(std::string(field), std::move(record));
   }
 }
@@ -163,7 +217,7 @@ DataErrors loadGameData(const std::string& directory, platform::Resources& resou
   DataErrors errors;
   readTiers(directory, resources, looks, templates, out, errors);
   readBinarySystems(directory, out, errors);
-  readSolarSystem(directory, out, errors);
+  readSolarSystem(directory, resources, out, errors);
   return errors;
 }
 

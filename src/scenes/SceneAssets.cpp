@@ -31,6 +31,7 @@ std::shared_ptr<SceneAssets> loadSceneAssets(platform::Application& app, Procedu
   auto assets = std::make_shared<SceneAssets>();
   platform::Resources& resources = app.resources();
   auto material = [&](std::string_view path) {
+    resources.checkMaterial(path, errors);
     platform::MaterialPtr loaded = resources.loadMaterial(path);
     if (!loaded) errors.add(resources.assetsRoot() + "/" + std::string(path) + ".json: missing or bad material");
     return loaded;

@@ -37,7 +37,6 @@ using platform::Vec3;
 namespace {
 
 constexpr float kMaxMass = 80000.0f;
-constexpr float kCurveMassUnit = 60000.0f;
 constexpr float kGravityThreshold = 50.0f;
 constexpr float kExplosionMass = 500.0f;
 constexpr float kExplosionSeconds = 5.0f;

@@ -43,6 +43,8 @@ class GravityManager final : public SceneSingleton<GravityManager> {
   platform::ObjectTemplate explosionParticle;
   int32_t maxObjects = 100;
   std::vector<platform::Ref<GravityForce>> objects;
+  // The two mass curves are keyed by mass in this unit.
+  static constexpr float kCurveMassUnit = 60000.0f;
   platform::AnimationCurve massToScaleCurve;
   platform::AnimationCurve massToGridForceRadiusCurve;
   float startMass = 100.0f;

@@ -729,7 +729,7 @@ TEST(ParticleTemplatesTest, ProblemsNameTheFileAndTheField) {
       {R"({"system": {"duration": 1, "bursts": [{"time": 1, "count": 5}]}})",
        "fx.json: system.bursts[0].time: must be less than the duration"},
       {R"({"system": {"bursts": [{"time": 0}]}})", "fx.json: system.bursts[0].count: missing field"},
-      {R"({"system": {"maxParticles": 0}})", "fx.json: system.maxParticles: must be between 1 and 100000, found 0"},
+      {R"({"system": {"maxParticles": 0}})", "fx.json: system.maxParticles: must be between 1 and 10000, found 0"},
       {R"({"children": [{"system": {}}]})", "fx.json: children[0].name: missing field"},
       {R"({"children": [{"name": "a", "rotation": [1, 2]}]})",
        "fx.json: children[0].rotation: expected an array of 3 numbers"},

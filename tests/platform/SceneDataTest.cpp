@@ -80,7 +80,7 @@ TEST(SceneDataTest, ReadsWellFormedValues) {
 TEST(SceneDataTest, ProblemsAndTheirMessages) {
   struct Case {
     const char* what;
-    const char* json;
+    std::string json;
     std::function<void(const DataNode&)> read;
     std::vector<std::string> messages;
   };
@@ -155,6 +155,16 @@ TEST(SceneDataTest, ProblemsAndTheirMessages) {
        {f + "body: expected an object, found a number"}},
       {"caller's own check", R"({"tiers": []})", [](const DataNode& r) { r["tiers"].report("must not be empty"); },
        {f + "tiers: must not be empty"}},
+      {"list longer than its bound", R"({"l": [1, 2, 3]})", [](const DataNode& r) { r["l"].sizeIn(0, 2); },
+       {f + "l: expected 0 to 2 elements, found 3"}},
+      {"list shorter than its bound", R"({"l": []})", [](const DataNode& r) { r["l"].sizeIn(1, 2); },
+       {f + "l: expected 1 to 2 elements, found 0"}},
+      {"string longer than any name", "{\"s\": \"" + std::string(1025, 'a') + "\"}",
+       [](const DataNode& r) { r["s"].asString(); }, {f + "s: longer than 1024 characters"}},
+      {"vector element out of its range", R"({"p": [0, 2, 0]})", [](const DataNode& r) { r["p"].asVec3In(0, 1); },
+       {f + "p[1]: must be between 0 and 1, found 2"}},
+      {"optional number out of its range", R"({"d": 1e30})",
+       [](const DataNode& r) { r.optFloatIn("d", 0, 10, 1); }, {f + "d: must be between 0 and 10, found 1E+30"}},
   };
   for (const Case& c : cases) EXPECT_EQ(problemsOf(c.json, c.read), c.messages) << c.what;
 }
@@ -357,12 +367,22 @@ TEST(SceneDataTest, LoadReadsFilesAndReportsUnreadableOnes) {
   loaded.root()["radius"].asFloat();
   EXPECT_EQ(errors.messages, std::vector<std::string>{good + ": radius: missing field"});
 
-  for (const std::string& path : {dir.file("absent.json"), dir.path().string()}) {
+  // Read neither forever (a device) nor into all of memory (a huge file).
+  const std::string huge = dir.file("huge.json");
+  dir.write("huge.json", "");
+  std::filesystem::resize_file(huge, (std::uintmax_t{16} << 20) + 1);
+  const std::pair<std::string, std::string> cases[] = {
+      {dir.file("absent.json"), "cannot read file"},
+      {dir.path().string(), "not a regular file"},
+      {"/dev/zero", "not a regular file"},
+      {huge, "larger than 16 MiB"},
+  };
+  for (const auto& [path, problem] : cases) {
     DataErrors unreadable;
     const DataDocument document = DataDocument::load(path, unreadable);
     EXPECT_FALSE(document.ok()) << path;
     document.root()["mass"].asFloat();
-    EXPECT_EQ(unreadable.messages, std::vector<std::string>{path + ": cannot read file"});
+    EXPECT_EQ(unreadable.messages, std::vector<std::string>{path + ": " + problem});
   }
 }
 

@@ -17,7 +17,12 @@ namespace {
 // Bounds of authored values: anything outside is a typo, not an effect.
 constexpr float kLongest = 1e4f;
 constexpr float kFarthest = 1e4f;
-constexpr int kMostParticles = 100000;
+constexpr int kMostParticles = 10000;  // per system, alive at once or in one burst
+constexpr std::size_t kMostBursts = 64;
+// An effect is a small tree of systems: a merger makes one each time, so a
+// wide or deep tree would stall the frame it is made in.
+constexpr std::size_t kMostNodes = 32;
+constexpr int kDeepestChild = 4;
 
 void readNumber(const DataNode& node, std::string_view key, float min, float max, float& out) {
   if (node.has(key)) out = node[key].asFloatIn(min, max, out);
@@ -104,7 +109,7 @@ ParticleSettings readSettings(const DataNode& node) {
   readNumber(node, "rateOverTime", 0.0f, 1e5f, settings.rateOverTime);
   if (node.has("bursts")) {
     const DataNode list = node["bursts"];
-    for (std::size_t i = 0, count = list.size(); i < count; ++i) {
+    for (std::size_t i = 0, count = list.sizeIn(0, kMostBursts); i < count; ++i) {
       const DataNode item = list.at(i);
       item.expectOnly({"time", "count"});
       ParticleBurst burst{item["time"].asFloatIn(0.0f, kLongest), item["count"].asIntIn(1, kMostParticles, 1)};
@@ -141,13 +146,14 @@ ParticleSettings readSettings(const DataNode& node) {
   return settings;
 }
 
-ParticleNode readNode(const DataNode& node, std::string name, bool root) {
+// `nodes` counts the nodes of the whole tree read so far.
+ParticleNode readNode(const DataNode& node, std::string name, int depth, std::size_t& nodes) {
   ParticleNode out;
   if (!node.isObject()) {
     node.report("expected an object");
     return out;
   }
-  if (root) {
+  if (depth == 0) {
     node.expectOnly({"system", "children"});
     out.name = std::move(name);
   } else {
@@ -155,14 +161,22 @@ ParticleNode readNode(const DataNode& node, std::string name, bool root) {
     out.name = node["name"].asString();
     if (node.has("name") && out.name.empty()) node["name"].report("must not be empty");
   }
-  if (node.has("position")) out.position = node["position"].asVec3();
-  if (node.has("rotation")) out.rotation = node["rotation"].asVec3();
+  if (node.has("position")) out.position = node["position"].asVec3In(-kFarthest, kFarthest);
+  if (node.has("rotation")) out.rotation = node["rotation"].asVec3In(-3600.0f, 3600.0f);
   if (node.has("system")) out.system = readSettings(node["system"]);
   if (node.has("children")) {
     const DataNode list = node["children"];
-    for (std::size_t i = 0, count = list.size(); i < count; ++i) {
-      out.children.push_back(readNode(list.at(i), {}, false));
+    if (depth == kDeepestChild) {
+      list.report("children nest at most " + std::to_string(kDeepestChild) + " deep");
+      return out;
     }
+    const std::size_t count = list.size();
+    if (nodes + count > kMostNodes) {
+      list.report("an effect has at most " + std::to_string(kMostNodes) + " systems and children");
+      return out;
+    }
+    nodes += count;
+    for (std::size_t i = 0; i < count; ++i) out.children.push_back(readNode(list.at(i), {}, depth + 1, nodes));
   }
   return out;
 }
@@ -219,7 +233,8 @@ DataErrors ParticleTemplates::add(std::string name, std::string_view text, const
 
 void ParticleTemplates::store(std::string name, const DataDocument& document, const DataErrors& errors) {
   if (!document.ok()) return;
-  auto node = std::make_shared<ParticleNode>(readNode(document.root(), name, true));
+  std::size_t nodes = 1;
+  auto node = std::make_shared<ParticleNode>(readNode(document.root(), name, 0, nodes));
   if (errors.empty()) m_effects.insert_or_assign(std::move(name), std::move(node));
 }
 

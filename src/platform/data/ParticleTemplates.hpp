@@ -21,7 +21,10 @@
 //   scalingMode        "local" | "hierarchy"
 //   stopAction         "none" | "destroy"
 //   colorOverLifetime  a gradient; sizeOverLifetime  a curve (SceneData.hpp forms)
-// Fields left out keep ParticleSettings' defaults. Problems read
+// Fields left out keep ParticleSettings' defaults. Bounds: at most 32 objects
+// in an effect, nested at most 4 deep; at most 10000 particles in a system or
+// a burst and 64 bursts; times up to 10^4 s, distances, sizes and speeds
+// within +-10^4, angles within +-3600 degrees. Problems read
 // "file: field.path: problem"; a file with any problem adds no template.
 //
 // Every system built draws with the material given to the constructor, or,

@@ -21,6 +21,10 @@ constexpr std::array kMaterialKinds = {MaterialKind::Lit,         MaterialKind::
                                        MaterialKind::Transparent, MaterialKind::Sprite,     MaterialKind::Particle,
                                        MaterialKind::GridLine,    MaterialKind::ImageEffect};
 
+// A material has a handful of slots; its numbers are factors and strengths.
+constexpr size_t kMostSlots = 32;
+constexpr float kMostFloat = 1e6f;
+
 constexpr std::string_view kProcedural = "procedural:";
 constexpr std::string_view kFile = "file:";
 constexpr std::string_view kStellarium = "stellarium:";
@@ -80,16 +84,33 @@ void Resources::noteSurfaceMapSource() {
 
 MaterialPtr Resources::loadMaterial(std::string_view path) {
   if (auto it = m_materials.find(path); it != m_materials.end()) return it->second;
-  const std::string file = (std::filesystem::path(m_assetsRoot) / (std::string(path) + ".json")).string();
-  // No such asset is an answer, not a fault: callers fall back to their own look.
-  if (!isRegularFile(file)) return nullptr;
-  MaterialPtr material = parseMaterial(file, path);
-  m_materials.emplace(std::string(path), material);
+  DataErrors errors;
+  MaterialPtr material = readMaterial(path, errors);
+  for (const std::string& message : errors.messages) m_log.error(message);
   return material;
 }
 
-MaterialPtr Resources::parseMaterial(const std::string& file, std::string_view path) {
-  DataErrors errors;
+bool Resources::checkMaterial(std::string_view path, DataErrors& errors) {
+  const size_t before = errors.messages.size();
+  readMaterial(path, errors);
+  return errors.messages.size() == before;
+}
+
+MaterialPtr Resources::readMaterial(std::string_view path, DataErrors& errors) {
+  const std::string file = (std::filesystem::path(m_assetsRoot) / (std::string(path) + ".json")).string();
+  // No such asset is an answer, not a fault: callers fall back to their own look.
+  if (!isRegularFile(file)) return nullptr;
+  MaterialPtr material = parseMaterial(file, path, errors);
+  m_materials.insert_or_assign(std::string(path), material);
+  return material;
+}
+
+MaterialPtr Resources::parseMaterial(const std::string& file, std::string_view path, DataErrors& errors) {
+  std::error_code ignored;
+  if (std::filesystem::file_size(file, ignored) > kMostDataFileBytes) {
+    errors.add(file + ": larger than " + std::to_string(kMostDataFileBytes >> 20) + " MiB");
+    return nullptr;
+  }
   std::ifstream stream(file, std::ios::binary);
   const std::string text{std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
   const DataDocument document = DataDocument::parse(text, file, errors);
@@ -121,7 +142,13 @@ MaterialPtr Resources::parseMaterial(const std::string& file, std::string_view p
     }
 
     for (std::string_view table : {"textures", "colors", "floats"}) {
-      if (root.has(table) && !root[table].isObject()) root[table].report("expected an object of slot names");
+      if (!root.has(table)) continue;
+      if (!root[table].isObject()) {
+        root[table].report("expected an object of slot names");
+      } else if (const size_t slots = keysOf(json, table).size(); slots > kMostSlots) {
+        root[table].report("expected at most " + std::to_string(kMostSlots) + " slots, found " + std::to_string(slots));
+        return nullptr;
+      }
     }
     for (const std::string& slot : keysOf(json, "textures")) {
       const DataNode node = root["textures"][slot];
@@ -134,15 +161,11 @@ MaterialPtr Resources::parseMaterial(const std::string& file, std::string_view p
       material->setTexture(slot, std::move(texture));
     }
     for (const std::string& slot : keysOf(json, "colors")) material->setColor(slot, root["colors"][slot].asColor());
-    for (const std::string& slot : keysOf(json, "floats")) material->setFloat(slot, root["floats"][slot].asFloat());
+    for (const std::string& slot : keysOf(json, "floats")) material->setFloat(slot, root["floats"][slot].asFloatIn(-kMostFloat, kMostFloat));
     if (root.has("passes")) material->setPassCount(root["passes"].asIntIn(1, 16, 1));
   }
 
-  if (!errors.empty()) {
-    for (const std::string& message : errors.messages) m_log.error(message);
-    return nullptr;
-  }
-  return material;
+  return errors.empty() ? material : nullptr;
 }
 
 TexturePtr Resources::texture(std::string_view reference) {

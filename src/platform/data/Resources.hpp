@@ -5,9 +5,10 @@
 //   {"kind": "lit",                                  required; see materialKindName
 //    "textures": {"_MainTex": "<texture reference>"}, optional, slot -> reference
 //    "colors": {"_Color": [1, 0.5, 0.2]},             optional, slot -> colour
-//    "floats": {"_Strength": 0.3},                     optional, slot -> number
+//    "floats": {"_Strength": 0.3},                     optional, slot -> number in +-10^6
 //    "passes": 2}                                      optional, 1..16 (image effects)
-// and is named after the last part of its path ("Earth").
+// and is named after the last part of its path ("Earth"). Each table holds at
+// most 32 slots.
 //
 // Texture references:
 //   "procedural:<look>"       a look of the LookLibrary the resources were given
@@ -24,6 +25,7 @@
 #pragma once
 
 #include "platform/core/Log.hpp"
+#include "platform/data/SceneData.hpp"
 #include "platform/data/LookLibrary.hpp"
 #include "platform/render/Material.hpp"
 #include "platform/render/Texture.hpp"
@@ -56,6 +58,10 @@ class Resources {
   // nullptr without a word when there is no such file; nullptr with one error
   // line per problem ("file: field.path: problem") when its data is bad.
   MaterialPtr loadMaterial(std::string_view path);
+  // Loads the material at `path` for a check before anything runs: its
+  // problems go to `errors` instead of the log. True when it is fine or there
+  // is no such asset.
+  bool checkMaterial(std::string_view path, DataErrors& errors);
   // The texture a reference names, or nullptr (problems are logged as errors).
   TexturePtr texture(std::string_view reference);
 
@@ -75,7 +81,9 @@ class Resources {
   TexturePtr resolve(std::string_view reference, std::vector<std::string>& problems);
   TexturePtr resolveOne(std::string_view alternative, std::vector<std::string>& problems);
   const CachedImage& image(const std::string& path, bool missingIsError);
-  MaterialPtr parseMaterial(const std::string& file, std::string_view path);
+  // The asset at `path`, parsed and cached; nullptr when there is none or it is bad.
+  MaterialPtr readMaterial(std::string_view path, DataErrors& errors);
+  MaterialPtr parseMaterial(const std::string& file, std::string_view path, DataErrors& errors);
   void noteSurfaceMapSource();
 
   Log& m_log;

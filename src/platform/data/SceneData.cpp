@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cmath>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -68,13 +69,26 @@ std::string_view problemText(std::string_view what) {
   return what;
 }
 
-std::optional<std::string> readFile(const std::string& path) {
+// The text of a regular file of at most kMostDataFileBytes, or why there is none.
+std::optional<std::string> readFile(const std::string& path, std::string& problem) {
+  std::error_code failure;
+  const auto status = std::filesystem::status(path, failure);
+  problem = "cannot read file";
+  if (!std::filesystem::exists(status)) return std::nullopt;
+  if (!std::filesystem::is_regular_file(status)) {
+    problem = "not a regular file";
+    return std::nullopt;
+  }
+  if (std::filesystem::file_size(path, failure) > kMostDataFileBytes) {
+    problem = "larger than " + std::to_string(kMostDataFileBytes >> 20) + " MiB";
+    return std::nullopt;
+  }
   try {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   } catch (const std::exception&) {
-    // libstdc++'s file buffer throws when a read fails, e.g. on a directory (which opens fine).
+    // libstdc++'s file buffer throws when a read fails.
     return std::nullopt;
   }
 }
@@ -198,6 +212,17 @@ std::size_t DataNode::size() const {
   return m_value->size();
 }
 
+std::size_t DataNode::sizeIn(std::size_t min, std::size_t max) const {
+  const std::size_t count = size();
+  if (!m_value || !m_value->is_array()) return 0;
+  if (count < min || count > max) {
+    report("expected " + std::to_string(min) + " to " + std::to_string(max) + " elements, found " +
+           std::to_string(count));
+    return 0;
+  }
+  return count;
+}
+
 void DataNode::expectOnly(std::initializer_list<std::string_view> keys) const {
   if (!present(true)) return;
   if (!m_value->is_object()) {
@@ -292,11 +317,20 @@ std::string DataNode::asString(std::string fallback) const {
     reportExpected("a string");
     return fallback;
   }
-  return m_value->get<std::string>();
+  const auto& text = m_value->get_ref<const std::string&>();
+  if (text.size() > kMostStringBytes) {
+    report("longer than " + std::to_string(kMostStringBytes) + " characters");
+    return fallback;
+  }
+  return text;
 }
 
 float DataNode::optFloat(std::string_view key, float fallback) const {
   return hasOptional(key) ? (*this)[key].asFloat(fallback) : fallback;
+}
+
+float DataNode::optFloatIn(std::string_view key, float min, float max, float fallback) const {
+  return hasOptional(key) ? (*this)[key].asFloatIn(min, max, fallback) : fallback;
 }
 
 int DataNode::optInt(std::string_view key, int fallback) const {
@@ -323,23 +357,25 @@ bool DataNode::readElements(float* out, std::size_t count, float min, float max)
   return ok;
 }
 
-bool DataNode::readNumbers(float* out, std::size_t count) const {
+bool DataNode::readNumbers(float* out, std::size_t count, float min, float max) const {
   if (!present()) return false;
   if (!m_value->is_array() || m_value->size() != count) {
     reportExpected("an array of " + std::to_string(count) + " numbers");
     return false;
   }
-  return readElements(out, count, -kFloatMax, kFloatMax);
+  return readElements(out, count, min, max);
 }
 
 Vec2 DataNode::asVec2(Vec2 fallback) const {
   float v[2] = {};
-  return readNumbers(v, 2) ? Vec2{v[0], v[1]} : fallback;
+  return readNumbers(v, 2, -kFloatMax, kFloatMax) ? Vec2{v[0], v[1]} : fallback;
 }
 
-Vec3 DataNode::asVec3(Vec3 fallback) const {
+Vec3 DataNode::asVec3(Vec3 fallback) const { return asVec3In(-kFloatMax, kFloatMax, fallback); }
+
+Vec3 DataNode::asVec3In(float min, float max, Vec3 fallback) const {
   float v[3] = {};
-  return readNumbers(v, 3) ? Vec3{v[0], v[1], v[2]} : fallback;
+  return readNumbers(v, 3, min, max) ? Vec3{v[0], v[1], v[2]} : fallback;
 }
 
 std::optional<Color> DataNode::readColor() const {
@@ -373,6 +409,11 @@ bool DataNode::isListOf(std::string_view what) const {
     report("expected at least one " + std::string(what));
     return false;
   }
+  if (m_value->size() > kMostKeys) {
+    report("expected at most " + std::to_string(kMostKeys) + " " + std::string(what) + "s, found " +
+           std::to_string(m_value->size()));
+    return false;
+  }
   return true;
 }
 
@@ -401,7 +442,7 @@ AnimationCurve DataNode::asCurve(AnimationCurve fallback) const {
   if (m_value->is_object()) {
     expectOnly({"linear"});
     float ends[4] = {};  // t0, v0, t1, v1
-    if (!(*this)["linear"].readNumbers(ends, 4)) return fallback;
+    if (!(*this)["linear"].readNumbers(ends, 4, -kFloatMax, kFloatMax)) return fallback;
     return AnimationCurve::linear(ends[0], ends[1], ends[2], ends[3]);
   }
   if (!m_value->is_array()) {
@@ -484,8 +525,9 @@ DataDocument& DataDocument::operator=(DataDocument&&) noexcept = default;
 DataDocument::~DataDocument() = default;
 
 DataDocument DataDocument::load(const std::string& filePath, DataErrors& errors) {
-  if (const std::optional<std::string> text = readFile(filePath)) return parse(*text, filePath, errors);
-  errors.add(filePath + ": cannot read file");
+  std::string problem;
+  if (const std::optional<std::string> text = readFile(filePath, problem)) return parse(*text, filePath, errors);
+  errors.add(filePath + ": " + problem);
   auto content = std::make_unique<Content>();
   content->fileName = filePath;
   return DataDocument(std::move(content), errors);

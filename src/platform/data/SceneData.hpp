@@ -17,6 +17,12 @@
 
 namespace platform {
 
+// Bounds every document and read keeps to, so that no file, however broken,
+// costs more than a little memory and time to load.
+constexpr std::size_t kMostDataFileBytes = std::size_t{16} << 20;
+constexpr std::size_t kMostStringBytes = 1024;
+constexpr std::size_t kMostKeys = 256;  // keys of one curve or gradient list
+
 // The problems found while loading data, in the order found.
 struct DataErrors {
   std::vector<std::string> messages;
@@ -63,6 +69,9 @@ class DataNode {
   DataNode at(std::size_t index) const;
   // Elements of an array; 0 (and a report) when this is not an array.
   std::size_t size() const;
+  // Elements of an array of `min` to `max` elements; 0 (and a report) when
+  // this is not one, so that a loop over the list reads nothing of it.
+  std::size_t sizeIn(std::size_t min, std::size_t max) const;
 
   // Required reads. A number must be finite as a float; an integer must be a
   // whole number within int range (2 and 2.0 both are). The *In forms also
@@ -74,24 +83,27 @@ class DataNode {
   int asIntIn(int min, int max, int fallback = 0) const;
   bool asBool(bool fallback = false) const;
   std::string asString(std::string fallback = {}) const;
-  // [x, y] and [x, y, z].
+  // A string is at most kMostStringBytes long.
+  // [x, y] and [x, y, z]; asVec3In also holds each element to [min, max].
   Vec2 asVec2(Vec2 fallback = {}) const;
   Vec3 asVec3(Vec3 fallback = {}) const;
+  Vec3 asVec3In(float min, float max, Vec3 fallback = {}) const;
   // [r, g, b] or [r, g, b, a] with each in [0, 1], or "#RRGGBB" / "#RRGGBBAA"
   // (either case). Alpha defaults to 1.
   Color asColor(Color fallback = Color{1.0f}) const;
-  // An array of at least one key, each [time, value] (tangents 0) or
+  // An array of 1 to kMostKeys keys, each [time, value] (tangents 0) or
   // {"time": t, "value": v, "inTangent": a, "outTangent": b} (tangents
   // optional), or {"linear": [t0, v0, t1, v1]}.
   AnimationCurve asCurve(AnimationCurve fallback = {}) const;
   // {"colors": [{"color": c, "time": t}, ...], "alphas": [{"alpha": a, "time": t}, ...]}
   // with times and alphas in [0, 1], "alphas" optional (alpha 1 throughout
   // without it), or a plain array of colours spread evenly over [0, 1] whose
-  // own alphas become the alpha keys. Each list needs at least one key.
+  // own alphas become the alpha keys. Each list needs 1 to kMostKeys keys.
   Gradient asGradient(Gradient fallback = {}) const;
 
   // Optional reads of a field of this object.
   float optFloat(std::string_view key, float fallback) const;
+  float optFloatIn(std::string_view key, float min, float max, float fallback) const;
   int optInt(std::string_view key, int fallback) const;
   bool optBool(std::string_view key, bool fallback) const;
   std::string optString(std::string_view key, std::string fallback) const;
@@ -123,8 +135,8 @@ class DataNode {
   std::optional<int> readInt() const;
   // The first `count` elements of this array (known to have them) as numbers in [min, max].
   bool readElements(float* out, std::size_t count, float min, float max) const;
-  // This node as an array of exactly `count` numbers.
-  bool readNumbers(float* out, std::size_t count) const;
+  // This node as an array of exactly `count` numbers in [min, max].
+  bool readNumbers(float* out, std::size_t count, float min, float max) const;
   std::optional<Color> readColor() const;
   std::optional<Keyframe> readKey() const;
   // This node as an array of at least one `what` (reports otherwise).
@@ -144,7 +156,8 @@ class DataNode {
 class DataDocument {
  public:
   // Reads and parses `filePath`, which also names the file in messages. An
-  // unreadable file reports "file: cannot read file"; a syntax error reports
+  // unreadable file reports "file: cannot read file", one that is not a
+  // regular file or is larger than kMostDataFileBytes says so; a syntax error reports
   // "file:line:column: problem" (1-based, columns counted in bytes).
   static DataDocument load(const std::string& filePath, DataErrors& errors);
   static DataDocument parse(std::string_view text, std::string fileName, DataErrors& errors);
