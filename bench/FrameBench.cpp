@@ -5,6 +5,7 @@
 #include "MainSceneBench.hpp"
 
 #include "platform/ui/Canvas.hpp"
+#include "platform/core/Transform.hpp"
 #include "platform/ui/RectTransform.hpp"
 
 #include <benchmark/benchmark.h>
@@ -44,7 +45,8 @@ void BM_MainSceneFrame250(benchmark::State& state) {
 }
 BENCHMARK(BM_MainSceneFrame250)->Arg(1)->Arg(12)->Unit(benchmark::kMicrosecond);
 
-// One full layout pass of every canvas of the scene, the list holding a row per body.
+// One full layout pass of every canvas of the scene, the list holding a row
+// per body, as after a text or size change.
 void BM_UiLayoutList250(benchmark::State& state) {
   bench::MainScene game;
   game.spread(kBodies, kSpacing);
@@ -55,5 +57,18 @@ void BM_UiLayoutList250(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_UiLayoutList250)->Unit(benchmark::kMicrosecond);
+
+// The same after a change of the tree (a row added or removed, a panel
+// shown): every canvas resolves its tree again, then lays it out.
+void BM_UiTreeList250(benchmark::State& state) {
+  bench::MainScene game;
+  game.spread(kBodies, kSpacing);
+  game.app().runFrame();
+  for (auto _ : state) {
+    platform::Transform::markStructureChanged();
+    platform::updateCanvasLayouts(game.app());
+  }
+}
+BENCHMARK(BM_UiTreeList250)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
