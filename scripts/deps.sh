@@ -3,7 +3,8 @@
 
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libglm-dev nlohmann-json3-dev libstb-dev
                 libsdl2-dev libepoxy-dev fonts-dejavu-core)
-TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libgl1-mesa-dri)
+# clang and its runtime libraries build the fuzz targets with libFuzzer.
+TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libgl1-mesa-dri clang libclang-rt-dev)
 
 install_packages() {
   local missing=()

@@ -17,3 +17,7 @@ install_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset"
 ctest --preset "$preset" -j "$(nproc)"
+# libFuzzer runs once, with the sanitizer suite; elsewhere the corpus is replayed as plain tests.
+if [ "$preset" = asan ]; then
+  scripts/fuzz.sh
+fi

@@ -542,7 +542,9 @@ void wireInterface(const InterfaceParts& parts, InputInterface& controller, Time
     // Only the primary pointer draws spawn vectors and pans; the secondary
     // button pans through the input manager's right-button events.
     for (const auto& [event, handler] : kDragHandlers) {
-      (area->*event).addListener(controller, [handler](InputInterface& live, const platform::PointerEventData& data) {
+      // Copied by name: clang 14 cannot capture a structured binding.
+      (area->*event).addListener(controller,
+                                 [handler = handler](InputInterface& live, const platform::PointerEventData& data) {
         if (data.button == 0) (live.*handler)(data);
       });
     }
