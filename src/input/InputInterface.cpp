@@ -339,31 +339,50 @@ void InputInterface::EndDraggingVector() {
   if (ArrowController* arrow = arrowController.get()) arrow->gameObject().setActive(false);
   if (platform::SceneObject* hint = noToolHint.get()) hint->setActive(false);
   m_drawingWithoutTool = false;
-  InputManager* input = InputManager::Instance();
-  if (!input) return;
-  const Vec3 start{screenInitialPosition.x, screenInitialPosition.y, 0.0f};
-  platform::RaycastHit bodyHit;
-  if (platform::Transform* body = input->getFirstTouchedObject(bodyHit, start, std::vector<std::string>{"Massive Objects"})) {
+  EventArgs args;
+  platform::Transform* body = nullptr;
+  if (!releaseArgs(args, &body)) {
+    if (!body) return;
     app().log().info("hit object " + body->gameObject().name() + ". we cant instantiate here");
     FollowObject(body);
     SetCameraState(CameraMode::FollowingObject);
     SetInputMode(InputMode::CameraControl);
     return;
   }
-  const std::vector<std::string> surface{"Touchable"};
-  platform::RaycastHit endHit;
-  input->getFirstTouchedObject(endHit, pointerPosition(), surface);
-  platform::RaycastHit startHit;
-  input->getFirstTouchedObject(startHit, start, surface);
-  currentVector = {endHit.point.x - startHit.point.x, 0.0f, endHit.point.z - startHit.point.z};
-  EventArgs args;
-  args.sender = gameObject();
-  args.initialPosition = {startHit.point.x, worldArea ? worldArea->position().y : 0.0f, startHit.point.z};
-  args.screenInitialPosition = screenInitialPosition;
-  args.direction = currentVector;
+  currentVector = args.direction;
   EventManager::TriggerOnVectorUp(&args);
   GravityManager* registry = GravityManager::Instance();
   SetActiveArrows(registry && registry->objects.size() > 1);
+}
+
+bool InputInterface::DrawingVector() const {
+  const ArrowController* arrow = arrowController.get();
+  return arrow && arrow->gameObject().activeSelf();
+}
+
+bool InputInterface::releaseArgs(EventArgs& out, platform::Transform** bodyAtStart) {
+  // Made once: the gesture is asked every frame while it is drawn.
+  static const std::optional<std::vector<std::string>> kBodies{{"Massive Objects"}};
+  static const std::optional<std::vector<std::string>> kSurface{{"Touchable"}};
+  if (bodyAtStart) *bodyAtStart = nullptr;
+  InputManager* input = InputManager::Instance();
+  if (!input) return false;
+  const Vec3 start{screenInitialPosition.x, screenInitialPosition.y, 0.0f};
+  platform::RaycastHit bodyHit;
+  if (platform::Transform* body = input->getFirstTouchedObject(bodyHit, start, kBodies)) {
+    if (bodyAtStart) *bodyAtStart = body;
+    return false;
+  }
+  platform::RaycastHit endHit;
+  input->getFirstTouchedObject(endHit, pointerPosition(), kSurface);
+  platform::RaycastHit startHit;
+  input->getFirstTouchedObject(startHit, start, kSurface);
+  out = EventArgs{};
+  out.sender = gameObject();
+  out.initialPosition = {startHit.point.x, worldArea ? worldArea->position().y : 0.0f, startHit.point.z};
+  out.screenInitialPosition = screenInitialPosition;
+  out.direction = {endHit.point.x - startHit.point.x, 0.0f, endHit.point.z - startHit.point.z};
+  return true;
 }
 
 void InputInterface::SetActiveArrows(bool active) {

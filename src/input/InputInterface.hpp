@@ -113,6 +113,12 @@ class InputInterface final : public SceneSingleton<InputInterface> {
   // flick places the body under the finger, not where the drag threshold was crossed.
   void StartDraggingVector(platform::Vec2 start);
   void EndDraggingVector();
+  // Whether a spawn vector is being drawn: its arrow shows.
+  bool DrawingVector() const;
+  // What releasing the spawn gesture with the pointer where it is now would
+  // publish. False when the drag began on a body, which `bodyAtStart` then
+  // names; nothing is published then. Allocates nothing.
+  bool releaseArgs(EventArgs& out, platform::Transform** bodyAtStart = nullptr);
   void SetActiveArrows(bool active);
 
   // Following and selection.

@@ -29,6 +29,7 @@
 #include "platform/core/Scene.hpp"
 #include "platform/render/WarpGrid.hpp"
 #include "scenes/MainSceneInterface.hpp"
+#include "scenes/PathPreviewParts.hpp"
 #include "scenes/SceneAssets.hpp"
 #include "scenes/Templates.hpp"
 #include "simulation/AutoCleaner.hpp"
@@ -273,6 +274,8 @@ void buildMainScene(Scene& scene, const SceneAssets& assets) {
   controller.infoVideoUrl = "https://en.wikipedia.org/wiki/Accretion_(astrophysics)";
   controller.heightPercentage = 0.25f;
   wireInterface(interface, controller, time);
+
+  buildPathPreview(scene, assets, *cameras.main, cameras.ui);
 }
 
 }  // namespace accretion

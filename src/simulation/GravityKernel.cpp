@@ -99,4 +99,29 @@ void GravityArrays::accumulateMutual(float gravConstant) {
            m_az.data(), gravConstant);
 }
 
+// The terms vectorise; only their sum runs in list order, as the kernel's does.
+__attribute__((target_clones("arch=x86-64-v3", "default"))) void GravityArrays::accelerationOfExtra(
+    size_t count, const float* __restrict x, const float* __restrict y, const float* __restrict z,
+    const float* __restrict mass, const float* __restrict pulls, platform::Vec3 position, float bodyMass,
+    float gravConstant, float* __restrict terms, platform::Vec3& acceleration) {
+  float* __restrict tx = terms;
+  float* __restrict ty = terms + count;
+  float* __restrict tz = terms + 2 * count;
+  for (size_t i = 0; i < count; ++i) {
+    float onIx, onIy, onIz;
+    // Whether the extra body pulls changes only the terms on i, unread here.
+    pairTerm(x[i], y[i], z[i], mass[i], pulls[i], position.x, position.y, position.z, bodyMass, 0.0f, gravConstant,
+             onIx, onIy, onIz, tx[i], ty[i], tz[i]);
+  }
+  float ax = 0.0f;
+  float ay = 0.0f;
+  float az = 0.0f;
+  for (size_t i = 0; i < count; ++i) {
+    ax += tx[i];
+    ay += ty[i];
+    az += tz[i];
+  }
+  acceleration = {ax, ay, az};
+}
+
 }  // namespace accretion

@@ -8,6 +8,8 @@
 // runs in whole vector blocks; the kernel allocates nothing.
 #pragma once
 
+#include "platform/math/Math.hpp"
+
 #include <cstddef>
 #include <vector>
 
@@ -38,6 +40,14 @@ class GravityArrays {
   // Adds to the accelerations those of the whole list on itself. Bodies at
   // exactly the same position exert nothing on each other.
   void accumulateMutual(float gravConstant);
+  // The acceleration that `count` bodies (arrays as above, without padding)
+  // give one more body that is not among them, summed in the order
+  // accumulateMutual() sums it for a body appended last, so a prediction of
+  // such a body matches the step that will move it. `terms` is scratch of
+  // 3 * count floats.
+  static void accelerationOfExtra(size_t count, const float* x, const float* y, const float* z, const float* mass,
+                                  const float* pulls, platform::Vec3 position, float bodyMass, float gravConstant,
+                                  float* terms, platform::Vec3& acceleration);
 
  private:
   size_t m_count = 0;

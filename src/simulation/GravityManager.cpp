@@ -40,6 +40,8 @@ constexpr float kMaxMass = 80000.0f;
 constexpr float kGravityThreshold = 50.0f;
 constexpr float kExplosionMass = 500.0f;
 constexpr float kExplosionSeconds = 5.0f;
+constexpr float kProtoSystemCentreMass = 9000.0f;
+constexpr float kAsteroidFieldCentreMass = 100.0f;
 
 GravityForce* bodyOf(const platform::Ref<SceneObject>& object) {
   SceneObject* host = object.get();
@@ -284,9 +286,38 @@ void GravityManager::HandleOnVectorUp(const EventArgs* args) {
   }
 }
 
+std::optional<float> GravityManager::firstSpawnMass() const {
+  // As the parameter update will clamp it.
+  auto made = [](float mass) { return std::optional<float>(std::clamp(mass, 0.0f, kMaxMass)); };
+  const PencilRow* tool = pencilRow(currentPencil);
+  if (!tool) return std::nullopt;
+  switch (tool->creator) {
+    case PencilCreator::None:
+      return std::nullopt;
+    case PencilCreator::SingleBody:
+      return made(startMass);
+    case PencilCreator::RandomSystem:
+      return made(kProtoSystemCentreMass);
+    case PencilCreator::AsteroidField:
+      return made(kAsteroidFieldCentreMass);
+    case PencilCreator::BinarySystem: {
+      const size_t preset = static_cast<size_t>(tool->preset);
+      if (preset >= binarySystems.size()) return std::nullopt;
+      return made(binarySystems[preset].centralMass);
+    }
+    case PencilCreator::Catalogue: {
+      const CustomWorldFactory* factory = customWorldFactory.get();
+      const CustomWorldData* record = factory ? factory->record(tool->record) : nullptr;
+      if (!record) return std::nullopt;
+      return made(record->worldMass);
+    }
+  }
+  return std::nullopt;
+}
+
 GravityManager::BodyList GravityManager::SpawnRandomSystem(Vec3 initialPosition, Vec3 velocity, Transform* relativeTo) {
   BodyList result;
-  result.push_back(CreateObject(initialPosition, velocity, 9000.0f, relativeTo, {}, 0.0f));
+  result.push_back(CreateObject(initialPosition, velocity, kProtoSystemCentreMass, relativeTo, {}, 0.0f));
   platform::Random& random = app().random();
   for (int i = 0; i < 35; ++i) {
     const Vec3 u = random.onUnitSphere();
@@ -304,7 +335,7 @@ GravityManager::BodyList GravityManager::SpawnRandomSystem(Vec3 initialPosition,
 
 GravityManager::BodyList GravityManager::SpawnAsteroidField(Vec3 initialPosition, Vec3 velocity, Transform* relativeTo) {
   BodyList result;
-  SceneObject* centre = CreateObject(initialPosition, velocity, 100.0f, relativeTo, {}, 0.0f);
+  SceneObject* centre = CreateObject(initialPosition, velocity, kAsteroidFieldCentreMass, relativeTo, {}, 0.0f);
   result.push_back(centre);
   if (!centre) return result;
   platform::Random& random = app().random();

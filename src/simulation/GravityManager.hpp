@@ -77,6 +77,9 @@ class GravityManager final : public SceneSingleton<GravityManager> {
   void SetPencil(Pencils pencil);
   void ChangeStartMass(float mass) { startMass = mass; }
   void HandleOnVectorUp(const EventArgs* args);
+  // The mass of the first body a release with the current tool makes (a
+  // preset's first body); none without a tool, preset or record to make it.
+  std::optional<float> firstSpawnMass() const;
   BodyList SpawnRandomSystem(platform::Vec3 initialPosition, platform::Vec3 velocity, platform::Transform* relativeTo);
   BodyList SpawnAsteroidField(platform::Vec3 initialPosition, platform::Vec3 velocity, platform::Transform* relativeTo);
   // Nothing at all (not even the first slot) when there is no preset to use.

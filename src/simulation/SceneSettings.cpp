@@ -8,6 +8,7 @@
 #include "platform/math/FloatText.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace accretion {
 
@@ -42,6 +43,11 @@ void SceneSettings::SetFixedTimeStep(float seconds) {
   platform::Time& time = app().time();
   time.setFixedDeltaTime(std::clamp(seconds, kMinFixedTimeStep, kMaxFixedTimeStep));
   app().log().info("Set Fixed TimeStep " + platform::defaultFloatText(time.fixedDeltaTime()));
+}
+
+void SceneSettings::SetPathPreviewHorizon(float seconds) {
+  if (std::isnan(seconds)) return;
+  pathPreviewHorizon = std::clamp(seconds, kMinPreviewHorizon, kMaxPreviewHorizon);
 }
 
 void SceneSettings::describe(nlohmann::json& out) const {

@@ -1,4 +1,5 @@
-// The user's run switches (trail, grid, automatic clean-up and its mode) and
+// The user's run switches (trail, grid, automatic clean-up and its mode, the
+// path preview and its horizon, the readout of conserved quantities) and
 // the physics step: applied when the scene starts, passed on when changed.
 #pragma once
 
@@ -20,6 +21,14 @@ class SceneSettings final : public SceneSingleton<SceneSettings> {
   bool enableGrid = true;
   bool enableAutoclean = false;
   AutoCleanMode autocleanMode = AutoCleanMode::Smaller;
+  // The predicted path of the body being launched, and how far ahead it looks
+  // in seconds of game time.
+  static constexpr float kMinPreviewHorizon = 5.0f;
+  static constexpr float kMaxPreviewHorizon = 60.0f;
+  bool enablePathPreview = true;
+  float pathPreviewHorizon = 20.0f;
+  // The panel of total momentum and energy.
+  bool enableConservedReadout = false;
   platform::Ref<TrailController> trail;
   platform::Ref<platform::SceneObject> warpGrid;
 
@@ -27,6 +36,10 @@ class SceneSettings final : public SceneSingleton<SceneSettings> {
   void SetEnableGrid(bool enabled);
   void SetEnableAutoclean(bool enabled) { enableAutoclean = enabled; }
   void SetAutocleanMode(AutoCleanMode mode) { autocleanMode = mode; }
+  void SetEnablePathPreview(bool enabled) { enablePathPreview = enabled; }
+  // Clamped to [5, 60] s; a value that is not a number is ignored.
+  void SetPathPreviewHorizon(float seconds);
+  void SetEnableConservedReadout(bool enabled) { enableConservedReadout = enabled; }
   // Clamps to [0.01, 0.05] s and logs "Set Fixed TimeStep " with the step in force.
   void SetFixedTimeStep(float seconds);
 

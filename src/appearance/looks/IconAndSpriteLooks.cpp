@@ -110,6 +110,17 @@ TexturePtr uiCircle(Look& look) {
       false);
 }
 
+TexturePtr uiHitRing(Look& look) {
+  return sprite(
+      look.name, 64, 64,
+      [](int x, int y) {
+        // A band a tenth of the radius wide, just inside the edge.
+        const float r = glm::length(centred(x, y, 64)) * 32.0f;
+        return Color(1.0f, 1.0f, 1.0f, coverage(std::fabs(r - 28.0f) - 2.5f));
+      },
+      false);
+}
+
 TexturePtr uiGlow(Look& look) {
   return sprite(
       look.name, 64, 64,

@@ -14,6 +14,7 @@ TexturePtr iconBlackhole(Look& look);
 TexturePtr uiWhite(Look& look);
 TexturePtr uiRounded(Look& look);
 TexturePtr uiCircle(Look& look);
+TexturePtr uiHitRing(Look& look);
 TexturePtr uiGlow(Look& look);
 TexturePtr uiArrowHead(Look& look);
 TexturePtr uiArrowBody(Look& look);

@@ -75,6 +75,7 @@ constexpr auto kLooks = std::to_array<LookEntry>({
     {"ui/white", uiWhite},
     {"ui/rounded", uiRounded},
     {"ui/circle", uiCircle},
+    {"ui/hitRing", uiHitRing},
     {"ui/glow", uiGlow},
     {"ui/arrowHead", uiArrowHead},
     {"ui/arrowBody", uiArrowBody},

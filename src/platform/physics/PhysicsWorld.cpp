@@ -47,21 +47,6 @@ bool sphereOverlapsBox(Vec3 sphereCentre, float radius, Vec3 boxCentre, Quat box
   return glm::dot(offset, offset) < radius * radius;
 }
 
-// Whether two spheres meet at any moment while their centres move in straight
-// lines by `motionA` and `motionB` to their end positions. The closest approach
-// of the relative motion is found in closed form, so no step is too fast.
-bool spheresMeetDuring(Vec3 endA, Vec3 motionA, float radiusA, Vec3 endB, Vec3 motionB, float radiusB) {
-  if (spheresOverlap(endA, radiusA, endB, radiusB)) return true;
-  const Vec3 relative = motionB - motionA;
-  const float lengthSquared = glm::dot(relative, relative);
-  if (!(lengthSquared > 0.0f)) return false;
-  const Vec3 start = (endB - endA) - relative;
-  const float t = std::clamp(-glm::dot(start, relative) / lengthSquared, 0.0f, 1.0f);
-  const Vec3 closest = start + relative * t;
-  const float reach = radiusA + radiusB;
-  return glm::dot(closest, closest) < reach * reach;
-}
-
 // Whether a sphere moving in a straight line by `motion` to `sphereEnd` meets a
 // box that stays put. In box space the squared distance from the centre to the
 // box is convex along the path and quadratic between the moments at which a
@@ -424,6 +409,20 @@ std::span<const float> PhysicsWorld::masses() const { return m_masses; }
 
 std::span<Vec3> PhysicsWorld::accelerations() { return m_accelerations; }
 
+// The closest approach of the relative motion is found in closed form, so no
+// step is too fast.
+bool PhysicsWorld::spheresMeetDuring(Vec3 endA, Vec3 motionA, float radiusA, Vec3 endB, Vec3 motionB, float radiusB) {
+  if (spheresOverlap(endA, radiusA, endB, radiusB)) return true;
+  const Vec3 relative = motionB - motionA;
+  const float lengthSquared = glm::dot(relative, relative);
+  if (!(lengthSquared > 0.0f)) return false;
+  const Vec3 start = (endB - endA) - relative;
+  const float t = std::clamp(-glm::dot(start, relative) / lengthSquared, 0.0f, 1.0f);
+  const Vec3 closest = start + relative * t;
+  const float reach = radiusA + radiusB;
+  return glm::dot(closest, closest) < reach * reach;
+}
+
 void PhysicsWorld::integrate(float dt) {
   const size_t count = m_bodyIds.size();
   const bool angularInput = m_angularInput;
@@ -433,10 +432,7 @@ void PhysicsWorld::integrate(float dt) {
       Vec3 acceleration = m_accelerations[i];
       // Most bodies get accelerations only, and then no division is needed.
       if (m_forces[i] != Vec3{0.0f} && m_masses[i] > 0.0f) acceleration += m_forces[i] * (1.0f / m_masses[i]);
-      m_velocities[i] += acceleration * dt;
-      const Vec3 motion = m_velocities[i] * dt;
-      m_positions[i] += motion;
-      m_stepMotions[i] += motion;
+      m_stepMotions[i] += advance(m_positions[i], m_velocities[i], acceleration, dt);
     }
     if (m_followersDirty) {
       m_followers.clear();

@@ -154,6 +154,18 @@ class PhysicsWorld {
   //   Accumulators are cleared afterwards.
   // A dt that is not positive (or NaN) moves nothing but still clears the accumulators.
   void integrate(float dt);
+  // The linear part of that step for one body; returns how far it moved. Exposed
+  // so that a prediction of the world's future integrates exactly as it does.
+  static Vec3 advance(Vec3& position, Vec3& velocity, Vec3 acceleration, float dt) {
+    velocity += acceleration * dt;
+    const Vec3 motion = velocity * dt;
+    position += motion;
+    return motion;
+  }
+  // The sphere-sphere rule of findContactBegins(): whether two spheres meet at
+  // any moment while their centres move in straight lines by `motionA` and
+  // `motionB` to their end positions (strict overlap, as there).
+  static bool spheresMeetDuring(Vec3 endA, Vec3 motionA, float radiusA, Vec3 endB, Vec3 motionB, float radiusB);
 
   // ---- Colliders ----
   // A new collider is enabled, centred at the origin, unrotated, unattached, with the

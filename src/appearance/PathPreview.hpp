@@ -1,0 +1,86 @@
+// The predicted path of the body being launched, drawn while the spawn vector
+// is drawn: a line that fades with time ahead, a ring on the body the new one
+// would merge with, an arrow where it would leave the world camera's view,
+// and a label when the path closes into an orbit.
+//
+// It asks the interaction controller what a release would publish now and the
+// registry what the tool would make, predicts with PathPredictor on its own
+// copy of the bodies (the simulation is never touched, so it works while
+// paused) and draws with pooled flat sprites in the bodies' plane, seen by
+// both the top-down camera and the orbit view. The bodies' future is begun
+// when a drag begins, spread over frames, and begun again only when the run
+// stops matching it.
+#pragma once
+
+#include "platform/core/Component.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/render/Renderer.hpp"
+#include "platform/ui/Text.hpp"
+#include "simulation/PathPredictor.hpp"
+
+#include <optional>
+#include <vector>
+
+namespace accretion {
+
+class PathPreview final : public platform::Component {
+  ACCRETION_COMPONENT(PathPreview)
+
+ public:
+  // Scene data: the pooled parts (all hidden until a path is drawn).
+  std::vector<platform::Ref<platform::SpriteRenderer>> segments;
+  platform::Ref<platform::SpriteRenderer> hitRing;
+  platform::Ref<platform::SpriteRenderer> exitArrow;
+  platform::Ref<platform::Text> orbitLabel;
+  // The camera whose view the path escapes from, and whose zoom sets the
+  // line's width.
+  platform::Ref<platform::Camera> worldCamera;
+  // The radius of a body's contact sphere at scale 1 (the body template's).
+  float bodyRadius = 0.5f;
+  platform::Color color{0.55f, 0.9f, 1.0f, 0.9f};
+  platform::Color hitColor{1.0f, 0.45f, 0.35f, 0.95f};
+  // Work allowed per frame for the bodies' future, in pair terms.
+  double pairBudget = 2.0e6;
+
+  // What a release now would launch and at which step; none when there is
+  // no preview to show (no gesture, no tool, pinching, preview off).
+  std::optional<PathPredictor::Launch> currentLaunch();
+  // Brings the prediction up to date for this frame and draws it, or hides it.
+  // Runs after every frame's updates; public so a caller can ask for the
+  // prediction at a moment of its choosing.
+  void refresh();
+  // The last path drawn; empty while hidden.
+  const PathPredictor::Path& path() const { return m_shown ? m_predictor.predictedPath() : m_empty; }
+  // Step after which the drawn path starts.
+  int64_t pathStep() const { return m_pathStep; }
+  bool shown() const { return m_shown; }
+  // Where the path leaves the view, while it escapes.
+  bool escapes() const { return m_escapes; }
+  const PathPredictor& predictor() const { return m_predictor; }
+
+  void describe(nlohmann::json& out) const override;
+
+ protected:
+  void onAfterUpdate() override;
+
+ private:
+  void gatherBodies();
+  void hide();
+  void draw(const PathPredictor::Path& path);
+  void drawSegment(platform::SpriteRenderer& sprite, platform::Vec3 from, platform::Vec3 to, float width,
+                   platform::Color tint);
+  void drawExit(const PathPredictor::Path& path, float width);
+  void showLabel(float period);
+
+  PathPredictor m_predictor;
+  std::vector<PathPredictor::Body> m_bodies;
+  PathPredictor::Path m_empty;
+  int64_t m_pathStep = 0;
+  float m_horizonSeconds = 0.0f;
+  float m_labelPeriod = -1.0f;
+  bool m_shown = false;
+  bool m_partsShown = true;  // hide() runs once at the start
+  bool m_escapes = false;
+};
+
+}  // namespace accretion

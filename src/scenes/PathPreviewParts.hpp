@@ -1,0 +1,18 @@
+// The parts of the launch preview: the pooled line pieces, the hit ring and
+// the exit arrow in the bodies' plane, and the orbit label on a canvas of its own.
+#pragma once
+
+namespace platform {
+class Camera;
+class Scene;
+}  // namespace platform
+
+namespace accretion {
+
+class PathPreview;
+struct SceneAssets;
+
+PathPreview& buildPathPreview(platform::Scene& scene, const SceneAssets& assets, platform::Camera& worldCamera,
+                              platform::Camera* uiCamera);
+
+}  // namespace accretion

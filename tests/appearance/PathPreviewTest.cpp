@@ -1,0 +1,235 @@
+// The launch preview in the main scene: the path shown is the path the body
+// then takes, it ends where a merger would, it shows only while a spawn vector
+// is drawn with a tool, and it leaves the simulation as it was.
+#include "support/GameFixture.hpp"
+
+#include "appearance/PathPreview.hpp"
+#include "input/InputInterface.hpp"
+#include "platform/Dump.hpp"
+#include "platform/physics/Physics.hpp"
+#include "simulation/GravityForce.hpp"
+#include "simulation/GravityManager.hpp"
+#include "simulation/Pencils.hpp"
+#include "simulation/SceneSettings.hpp"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using accretion::GravityForce;
+using accretion::PathPredictor;
+using accretion::PathPreview;
+using accretion::Pencils;
+using platform::Vec2;
+using platform::Vec3;
+using testing_support::GameFixture;
+
+constexpr double kFrame = 1.0 / 60.0;
+
+// Where one body is after each physics step.
+class StepRecorder final : public platform::Component {
+  ACCRETION_COMPONENT(StepRecorder)
+
+ public:
+  struct Sample {
+    int64_t step;
+    Vec3 position;
+  };
+  platform::Ref<platform::Transform> body;
+  std::vector<Sample> samples;
+
+ protected:
+  // Physics-step callbacks run before the step integrates: the position is
+  // the one after the previous step.
+  void onPhysicsStep() override {
+    if (const platform::Transform* placement = body.get()) {
+      samples.push_back({app().time().physicsStepCount() - 1, placement->position()});
+    }
+  }
+};
+
+class PathPreviewTest : public ::testing::Test {
+ protected:
+  PathPreviewTest() {
+    game.clearBodies();
+    star = game.createBody(9000.0f, {0.0f, 0.0f, 0.0f}, {1.5f, 0.0f, 0.0f});  // followed: it is the first
+    preview = game.scene().findObjectOfType<PathPreview>();
+    game.controller().SelectPencil(Pencils::Asteroid);
+    game.frames(30);  // the camera settles on the star
+  }
+
+  platform::Input& input() { return game.app().input(); }
+  Vec2 screenOf(Vec3 point) { return Vec2(preview->worldCamera->worldToScreenPoint(point)); }
+  // Presses at the world point `from`, crosses the drag threshold and moves
+  // to the screen point of `from + velocity`, then holds `hold` frames.
+  void drag(Vec3 from, Vec3 velocity, int hold = 5) {
+    const Vec2 start = screenOf(from);
+    input().setPointer(start);
+    input().pressButton(0);
+    game.frame();
+    input().setPointer(start + Vec2{0.0f, 12.0f});
+    game.frame();
+    input().setPointer(screenOf(from + velocity));
+    game.frames(hold);
+  }
+  // Releases in a frame that runs no physics step, so the preview of the
+  // frame before is the release's.
+  void releaseWithoutStep() {
+    game.backend().setFrameSeconds(0.0);
+    input().releaseButton(0);
+    game.frame();
+    game.backend().setFrameSeconds(kFrame);
+  }
+
+  GameFixture game;
+  GravityForce* star = nullptr;
+  PathPreview* preview = nullptr;
+};
+
+TEST_F(PathPreviewTest, ALightBodyFollowsThePreviewedPathOverTheWholeHorizon) {
+  ASSERT_TRUE(star && preview);
+  drag(star->transform().position() + Vec3{30.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 12.0f}, 10);
+  // The prediction for a release now, after the camera has moved this frame.
+  preview->refresh();
+  ASSERT_TRUE(preview->shown());
+  const std::vector<Vec3> predicted = preview->path().points;
+  const int64_t from = preview->pathStep();
+  const auto horizon = static_cast<size_t>(preview->predictor().horizonSteps());
+  ASSERT_EQ(predicted.size(), horizon + 1) << "the whole horizon, no merger";
+  EXPECT_EQ(horizon, 2000u) << "20 s at 0.01 s";
+  // Nearly circular: 2 pi r / v is 15.7 s.
+  EXPECT_NEAR(preview->path().orbitPeriod, 15.0f, 1.5f);
+  ASSERT_TRUE(preview->orbitLabel->gameObject().activeSelf());
+  EXPECT_EQ(preview->orbitLabel->text().rfind("orbit, period ", 0), 0u) << preview->orbitLabel->text();
+  EXPECT_FALSE(preview->escapes());
+  releaseWithoutStep();
+  EXPECT_FALSE(preview->shown()) << "the gesture ended";
+
+  GravityForce* launched = game.registry().lastSpawn.get();
+  ASSERT_TRUE(launched && launched != star);
+  ASSERT_FLOAT_EQ(launched->myRigidbody->mass(), 40.0f);
+  EXPECT_EQ(launched->transform().position(), predicted[0]);
+  auto& recorder = game.scene().createObject("recorder").addComponent<StepRecorder>();
+  recorder.body = launched->transform();
+  while (game.app().time().physicsStepCount() <= from + static_cast<int64_t>(horizon)) game.frame();
+
+  float worst = 0.0f;
+  size_t compared = 0;
+  for (const StepRecorder::Sample& sample : recorder.samples) {
+    const int64_t k = sample.step - from;
+    if (k < 0 || k > static_cast<int64_t>(horizon)) continue;
+    const float off = glm::distance(sample.position, predicted[static_cast<size_t>(k)]);
+    worst = std::max(worst, off);
+    EXPECT_LT(off, 0.1f) << "step " << k;
+    ++compared;
+  }
+  EXPECT_EQ(compared, horizon + 1);
+  RecordProperty("worstDeviation", std::to_string(worst));
+}
+
+TEST_F(PathPreviewTest, ADragAimedAtTheStarEndsAtItsSurfaceWithTheRingOnIt) {
+  ASSERT_TRUE(star && preview);
+  drag(star->transform().position() + Vec3{40.0f, 0.0f, 0.0f}, {-15.0f, 0.0f, 0.0f});
+  ASSERT_TRUE(preview->shown());
+  const PathPredictor::Path& path = preview->path();
+  ASSERT_EQ(path.ending, PathPredictor::Ending::Merger);
+  const int64_t end = preview->pathStep() + static_cast<int64_t>(path.points.size() - 1);
+  const Vec3 starThen = preview->predictor().bodyPosition(path.hitBody, end);
+  const float starRadius = star->myCollider->worldRadius();
+  const float reach = starRadius + game.registry().massToScale(40.0f) * preview->bodyRadius;
+  const float lastStep = glm::distance(path.points[path.points.size() - 1], path.points[path.points.size() - 2]);
+  EXPECT_LE(glm::distance(path.points.back(), starThen), reach + 1e-3f);
+  EXPECT_GE(glm::distance(path.points.back(), starThen), reach - lastStep - 1e-3f) << "at the surface, not inside";
+  ASSERT_TRUE(preview->hitRing);
+  EXPECT_TRUE(preview->hitRing->enabled());
+  EXPECT_LT(glm::distance(preview->hitRing->transform().position(), starThen), 1e-4f);
+  EXPECT_FALSE(preview->orbitLabel->gameObject().activeSelf());
+  input().releaseButton(0);
+  game.frame();
+  EXPECT_FALSE(preview->hitRing->enabled()) << "hidden with the gesture";
+}
+
+TEST_F(PathPreviewTest, APinchCancelsThePreview) {
+  ASSERT_TRUE(star && preview);
+  const Vec2 start = screenOf(Vec3{30.0f, 0.0f, 0.0f});
+  input().setTouch(0, start);
+  game.frame();
+  input().setTouch(0, start + Vec2{0.0f, 40.0f});
+  game.frames(2);
+  ASSERT_TRUE(preview->shown());
+  input().setTouch(1, start + Vec2{150.0f, 0.0f});
+  game.frames(20);  // recognised as a pinch after 0.2 s
+  EXPECT_FALSE(preview->shown());
+  for (const auto& segment : preview->segments) EXPECT_FALSE(segment->enabled());
+}
+
+TEST_F(PathPreviewTest, NothingIsShownWithoutAToolInCameraControlOrWithThePreviewOff) {
+  ASSERT_TRUE(star && preview);
+  struct Case {
+    const char* what;
+    std::function<void()> set;
+  };
+  const std::vector<Case> cases = {
+      {"no tool", [&] { game.controller().SelectPencil(Pencils::None); }},
+      {"camera control", [&] { game.controller().SetInputModeAsCamera(); }},
+      {"preview off", [&] { game.settings().SetEnablePathPreview(false); }},
+  };
+  for (const Case& c : cases) {
+    c.set();
+    drag(Vec3{30.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 12.0f});
+    EXPECT_FALSE(preview->shown()) << c.what;
+    input().releaseButton(0);
+    game.frames(2);
+    game.controller().SelectPencil(Pencils::Asteroid);
+    game.controller().SetInputModeAsEdit();
+    game.settings().SetEnablePathPreview(true);
+  }
+}
+
+// The bodies of a dump: what the simulation holds.
+nlohmann::ordered_json bodiesOf(const nlohmann::ordered_json& dump) {
+  nlohmann::ordered_json bodies = nlohmann::ordered_json::array();
+  for (const auto& object : dump["objects"]) {
+    if (object.contains("components") && object.dump().find("GravityForce") != std::string::npos) {
+      bodies.push_back(object);
+    }
+  }
+  return bodies;
+}
+
+TEST(PathPreviewRunTest, ARunWithPreviewsLeavesTheSimulationAsARunWithout) {
+  auto run = [](bool previews) {
+    GameFixture game;
+    game.settings().SetEnablePathPreview(previews);
+    game.controller().SelectPencil(Pencils::Rocky);
+    platform::Input& input = game.app().input();
+    const PathPreview* preview = game.scene().findObjectOfType<PathPreview>();
+    int shown = 0;
+    for (int spawn = 0; spawn < 3; ++spawn) {
+      const Vec2 at{300.0f + 250.0f * static_cast<float>(spawn), 200.0f};
+      input.setPointer(at);
+      input.pressButton(0);
+      game.frame();
+      for (int step = 1; step <= 30; ++step) {
+        input.setPointer(at + Vec2{2.0f * static_cast<float>(step), 3.0f * static_cast<float>(step)});
+        game.frame();
+        shown += preview->shown() ? 1 : 0;
+      }
+      input.releaseButton(0);
+      game.frames(20);
+    }
+    EXPECT_EQ(shown > 0, previews);
+    return bodiesOf(platform::dumpState(game.app()));
+  };
+  const nlohmann::ordered_json with = run(true);
+  const nlohmann::ordered_json without = run(false);
+  EXPECT_GT(with.size(), 3u);
+  EXPECT_EQ(with, without);
+}
+
+}  // namespace
