@@ -40,7 +40,7 @@ class PathPreview final : public platform::Component {
   platform::Color color{0.55f, 0.9f, 1.0f, 0.9f};
   platform::Color hitColor{1.0f, 0.45f, 0.35f, 0.95f};
   // Work allowed per frame for the bodies' future, in pair terms.
-  double pairBudget = 2.0e6;
+  double pairBudget = 1.5e6;
 
   // What a release now would launch and at which step; none when there is
   // no preview to show (no gesture, no tool, pinching, preview off).

@@ -1,6 +1,7 @@
 // The launch preview in the main scene: the path shown is the path the body
 // then takes, it ends where a merger would, it shows only while a spawn vector
 // is drawn with a tool, and it leaves the simulation as it was.
+#include "support/AllocationCounter.hpp"
 #include "support/GameFixture.hpp"
 
 #include "appearance/PathPreview.hpp"
@@ -152,6 +153,22 @@ TEST_F(PathPreviewTest, ADragAimedAtTheStarEndsAtItsSurfaceWithTheRingOnIt) {
   input().releaseButton(0);
   game.frame();
   EXPECT_FALSE(preview->hitRing->enabled()) << "hidden with the gesture";
+}
+
+TEST_F(PathPreviewTest, AMovingPointerCostsNoAllocationOnceTheDragHasBegun) {
+  ASSERT_TRUE(star && preview);
+  drag(Vec3{30.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 12.0f}, 3);
+  ASSERT_TRUE(preview->shown());
+  // The orbit label's text is rewritten, and allocated, only when its tenth
+  // of a second changes; the path itself allocates nothing.
+  preview->orbitLabel = nullptr;
+  testing_support::AllocationCounter counter;
+  for (int i = 0; i < 20; ++i) {
+    input().setPointer(screenOf(Vec3{30.0f, 0.0f, 8.0f + static_cast<float>(i)}));
+    preview->refresh();
+  }
+  EXPECT_EQ(counter.stop(), 0);
+  EXPECT_TRUE(preview->shown());
 }
 
 TEST_F(PathPreviewTest, APinchCancelsThePreview) {
