@@ -124,7 +124,9 @@ SelectableButton& toolButton(ui::Kit& kit, const std::string& name, platform::Tr
   image.texture = std::move(icon);
   image.preserveAspect = true;
   image.raycastTarget = false;
-  kit.label(name + "Label", &background.transform(), {{0, 0}, {1, 0}, {0.5f, 0}, {0, 3}, {-4, 20}}, caption, 13.0f);
+  // 16 units stay at least 12 pixels at the smallest scale the screen layout
+  // allows (44 pixels per 56-unit control).
+  kit.label(name + "Label", &background.transform(), {{0, 0}, {1, 0}, {0.5f, 0}, {0, 2}, {-4, 22}}, caption, 16.0f);
   auto& selectable = background.gameObject().addComponent<SelectableButton>();
   SelectableButton::fillReferences(selectable);
   return selectable;

@@ -510,6 +510,15 @@ std::vector<Control> pressableControls(const json& dump) {
   return found;
 }
 
+// The pixels per interface unit of the main canvas.
+float canvasScale(const json& dump) {
+  for (const auto& o : dump["objects"]) {
+    if (hasComponent(o, "ScreenLayout")) return component(o, "ScreenLayout")["scaleFactor"].get<float>();
+  }
+  ADD_FAILURE() << "no ScreenLayout in the dump";
+  return 0.0f;
+}
+
 class ScreenFitTest : public ::testing::TestWithParam<std::pair<int, int>> {};
 
 TEST_P(ScreenFitTest, EveryControlIsOnScreenLargeEnoughAndClearOfTheOthers) {
@@ -529,6 +538,14 @@ TEST_P(ScreenFitTest, EveryControlIsOnScreenLargeEnoughAndClearOfTheOthers) {
         const ScreenRect both = intersect(controls[i].visible, controls[j].visible);
         EXPECT_FALSE(both.width > 0.5f && both.height > 0.5f) << controls[i].path << " overlaps " << controls[j].path;
       }
+    }
+    // Captions in the palette's strips read at 12 pixels or more.
+    const json dump = run.dump(view);
+    const float scale = canvasScale(dump);
+    for (const auto& o : dump["objects"]) {
+      const std::string path = o["path"];
+      if (path.find("Scroll/") == std::string::npos || !hasComponent(o, "Text")) continue;
+      EXPECT_GE(component(o, "Text")["fontSize"].get<float>() * scale, 12.0f) << path;
     }
   }
 }
