@@ -1,6 +1,8 @@
 // Command-line parsing for the runner: every value is checked before anything runs.
 #include "platform/RunOptions.hpp"
 
+#include "platform/math/FloatText.hpp"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -18,9 +20,8 @@ std::optional<T> parseInteger(std::string_view text) {
 }
 
 std::optional<double> parseReal(std::string_view text) {
-  double value = 0.0;
-  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (result.ec != std::errc{} || result.ptr != text.data() + text.size() || !std::isfinite(value)) return {};
+  const std::optional<double> value = parseDouble(text);
+  if (!value || !std::isfinite(*value)) return {};
   return value;
 }
 

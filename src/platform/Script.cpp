@@ -3,9 +3,9 @@
 
 #include "platform/Application.hpp"
 #include "platform/core/OutputFile.hpp"
+#include "platform/math/FloatText.hpp"
 
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -99,9 +99,8 @@ std::vector<std::string_view> splitWords(std::string_view s) {
 }
 
 std::optional<float> parseNumber(std::string_view word) {
-  float value = 0.0f;
-  const auto result = std::from_chars(word.data(), word.data() + word.size(), value);
-  if (result.ec != std::errc{} || result.ptr != word.data() + word.size() || !std::isfinite(value)) return {};
+  const std::optional<float> value = parseFloat(word);
+  if (!value || !std::isfinite(*value)) return {};
   return value;
 }
 

@@ -40,8 +40,14 @@ inline void pairTerm(float xi, float yi, float zi, float mi, float pi, float xj,
 // lane: g++ vectorises the block without reassociating floats (which it may
 // not do without fast-math), and the lanes are added in a fixed order at the
 // end. The padding lets the last block of a row run past the last body.
-// Compiled for AVX2 and for plain x86-64, chosen at load time.
-__attribute__((target_clones("arch=x86-64-v3", "default"))) void pairRows(
+// On x86-64 compiled for AVX2 and for the plain instruction set, chosen at
+// load time; elsewhere (WebAssembly) for the target's own vector width.
+#if defined(__x86_64__) && !defined(__clang__)
+#define ACCRETION_CPU_CLONES __attribute__((target_clones("arch=x86-64-v3", "default")))
+#else
+#define ACCRETION_CPU_CLONES
+#endif
+ACCRETION_CPU_CLONES void pairRows(
     size_t count, const float* __restrict x, const float* __restrict y, const float* __restrict z,
     const float* __restrict mass, const float* __restrict pulls, float* __restrict ax, float* __restrict ay,
     float* __restrict az, float g) {

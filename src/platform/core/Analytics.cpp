@@ -1,9 +1,10 @@
 // Analytics fan-out, the in-memory recorder and the JSON-lines file sink.
 #include "platform/core/Analytics.hpp"
 
+#include "platform/math/FloatText.hpp"
+
 #include <nlohmann/json.hpp>
 
-#include <charconv>
 #include <cmath>
 #include <cerrno>
 #include <cstdlib>
@@ -25,11 +26,7 @@ namespace {
 // float's exact binary value 0.029999999329447746.
 nlohmann::ordered_json floatNumber(float value) {
   if (!std::isfinite(value)) return nullptr;
-  char text[32];
-  const auto written = std::to_chars(text, text + sizeof text, value);
-  double shortest = value;
-  std::from_chars(text, written.ptr, shortest);
-  return shortest;
+  return shortestDouble(value);
 }
 
 nlohmann::ordered_json toJson(const AnalyticsValue& value) {

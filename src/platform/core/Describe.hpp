@@ -3,6 +3,7 @@
 // 0.10000000149011612), vectors as arrays, references as object paths.
 #pragma once
 
+#include "platform/math/FloatText.hpp"
 #include "platform/math/Math.hpp"
 #include "platform/core/Object.hpp"
 #include "platform/core/SceneObject.hpp"
@@ -10,8 +11,6 @@
 #include <nlohmann/json.hpp>
 
 namespace platform {
-
-double shortestDouble(float value);
 
 inline nlohmann::json jsonValue(float value) { return shortestDouble(value); }
 inline nlohmann::json jsonValue(Vec2 v) { return {shortestDouble(v.x), shortestDouble(v.y)}; }

@@ -57,9 +57,17 @@ class Object {
     uint32_t generation = 1;
   };
   // Constant-initialised, so the table exists before any object is made and
-  // outlives every object held in a static. Index 0 is never used.
+  // outlives every object held in a static. Index 0 is never used. Where the
+  // standard vector cannot be constant-initialised (libc++ before 15, in the
+  // browser build) they are made before main, which is soon enough as long
+  // as no object is made by a static initialiser.
+#if defined(__cpp_lib_constexpr_vector)
   static inline constinit std::vector<Slot> s_slots;
   static inline constinit std::vector<uint32_t> s_freeSlots;
+#else
+  static inline std::vector<Slot> s_slots;
+  static inline std::vector<uint32_t> s_freeSlots;
+#endif
   static inline uint64_t s_destroyedCount = 0;
 
   ObjectId m_id;
