@@ -15,8 +15,13 @@
 #include "scenes/BuildList.hpp"
 #include "scenes/SceneAssets.hpp"
 
+#include <nlohmann/json.hpp>
+
 #ifdef ACCRETION_HAS_SDL
 #include "platform/sdl/SdlBackend.hpp"
+#endif
+#ifdef ACCRETION_HAS_WEB
+#include "platform/web/WebBackend.hpp"
 #endif
 
 #include <charconv>
@@ -50,7 +55,59 @@ int resolveScene(const std::vector<platform::SceneEntry>& list, const std::strin
   return -1;
 }
 
+// What a run holds from its start to its end: the browser calls its frames
+// one by one, after main has returned.
+struct Run {
+  std::optional<platform::RunOptions> options;
+  std::unique_ptr<platform::Backend> backend;
+  std::unique_ptr<platform::Application> app;
+  std::optional<platform::ScriptPlayer> player;
+  platform::DumpOptions dumpOptions;
+  bool headless = false;
+  int64_t frameLimit = -1;  // no limit
+  int64_t frames = 0;
+
+  // One frame; false when the run is over.
+  bool step() {
+    if (app->quitRequested() || (frameLimit >= 0 && frames >= frameLimit)) return false;
+    if (player && !player->beforeFrame(*app)) return false;
+    app->runFrame();
+    ++frames;
+    return true;
+  }
+  // Writes what the run was asked to leave behind; the exit status.
+  int finish();
+};
+
+#ifdef ACCRETION_HAS_WEB
+// The run a page is playing, for its queries.
+Run* g_browserRun = nullptr;
+#endif
+
 }  // namespace
+
+#ifdef ACCRETION_HAS_WEB
+// Lets the page and its tests look into the running game: "frame" returns
+// the number of frames run, "dump" the state dump, "locate NAME" the
+// control's centre in canvas pixels from the lower left ("x y"), or "" when
+// there is none. The text lives until the next call.
+extern "C" const char* accretionQuery(const char* question) {
+  static std::string answer;
+  answer.clear();
+  if (!g_browserRun) return answer.c_str();
+  const std::string_view asked(question);
+  if (asked == "frame") {
+    answer = std::to_string(g_browserRun->frames);
+  } else if (asked == "dump") {
+    answer = platform::dumpState(*g_browserRun->app, g_browserRun->dumpOptions).dump();
+  } else if (asked.starts_with("locate ")) {
+    if (const auto at = platform::locateControl(*g_browserRun->app, asked.substr(7))) {
+      answer = std::to_string(at->x) + " " + std::to_string(at->y);
+    }
+  }
+  return answer.c_str();
+}
+#endif
 
 int main(int argc, char** argv) {
   const std::vector<std::string_view> args(argv + 1, argv + argc);
@@ -83,29 +140,39 @@ int main(int argc, char** argv) {
     startScene = resolveScene(sceneNames, *options->scene);
     if (startScene < 0) return refuse("accretion: --scene: no scene '" + *options->scene + "' in the build list");
   }
-  std::unique_ptr<platform::Backend> backend;
+  auto owned = std::make_unique<Run>();
+  Run& run = *owned;
+  run.options = options;
+  std::unique_ptr<platform::Backend>& backend = run.backend;
   bool headless = options->headless;
-#ifndef ACCRETION_HAS_SDL
+#if defined(ACCRETION_HAS_WEB)
+  // Under node there is no page: such runs are headless.
+  if (!platform::runningInBrowser()) headless = true;
+#elif !defined(ACCRETION_HAS_SDL)
   if (!headless) {
     std::fprintf(stderr, "accretion: this build has no window backend; running headless\n");
     headless = true;
   }
 #endif
+  run.headless = headless;
   if (headless) {
     if (options->screenshot) return refuse("accretion: --screenshot needs the window backend");
     backend = std::make_unique<platform::HeadlessBackend>(options->size, options->dt, options->touch);
   } else {
-#ifdef ACCRETION_HAS_SDL
+#if defined(ACCRETION_HAS_SDL)
     backend = platform::createSdlBackend(*options, error);
+#elif defined(ACCRETION_HAS_WEB)
+    backend = platform::createWebBackend(*options, error);
+#endif
     if (!backend) {
       std::fprintf(stderr, "accretion: %s\n", error.c_str());
       return 1;
     }
-#endif
   }
   // The game's art, for the whole process (here: one run).
   const auto looks = std::make_shared<accretion::ProceduralLooks>();
-  platform::Application app(*backend, {}, looks);
+  run.app = std::make_unique<platform::Application>(*backend, std::vector<platform::SceneEntry>{}, looks);
+  platform::Application& app = *run.app;
 
   app.log().addSink(std::make_shared<platform::StreamLogSink>(stderr));
   if (options->log) {
@@ -113,7 +180,14 @@ int main(int argc, char** argv) {
     if (!file->isOpen()) return refuse("accretion: --log: cannot write " + *options->log);
     app.log().addSink(file);
   }
-  const std::string analyticsPath = options->analytics ? *options->analytics : platform::defaultAnalyticsPath();
+  std::string analyticsPath = options->analytics ? *options->analytics : platform::defaultAnalyticsPath();
+#ifdef ACCRETION_HAS_WEB
+  // A page keeps its usage events in the browser's local storage and never sends them.
+  if (!headless && !options->analytics) {
+    app.analytics().addSink(platform::createLocalStorageAnalytics());
+    analyticsPath = "off";
+  }
+#endif
   if (analyticsPath != "off" && !analyticsPath.empty()) {
     app.analytics().addSink(std::make_shared<platform::JsonLinesAnalyticsSink>(analyticsPath, &app.log()));
   }
@@ -128,8 +202,9 @@ int main(int argc, char** argv) {
   if (!assets) return refuse(assetErrors.joined());
   app.setBuildList(accretion::gameBuildList(assets));
 
-  const platform::DumpOptions dumpOptions{.frameProfile = options->profile};
-  std::optional<platform::ScriptPlayer> player;
+  run.dumpOptions = {.frameProfile = options->profile};
+  const platform::DumpOptions dumpOptions = run.dumpOptions;
+  std::optional<platform::ScriptPlayer>& player = run.player;
   if (script) {
     platform::ScriptPlayer::Services services;
     services.dump = [dumpOptions](platform::Application& a, const std::string& path, std::string& problem) {
@@ -145,34 +220,49 @@ int main(int argc, char** argv) {
   app.loadScene(startScene);
   // A script decides the length of its run; otherwise --frames, or for a
   // headless run without either a default length. A window runs until closed.
-  constexpr int64_t kNoLimit = -1;
-  const int64_t frameLimit = options->frames.value_or(player || !headless ? kNoLimit : kDefaultHeadlessFrames);
-  int64_t frames = 0;
-  while (!app.quitRequested() && (frameLimit == kNoLimit || frames < frameLimit)) {
-    if (player && !player->beforeFrame(app)) break;
-    app.runFrame();
-    ++frames;
+  run.frameLimit = options->frames.value_or(player || !headless ? -1 : kDefaultHeadlessFrames);
+#ifdef ACCRETION_HAS_WEB
+  if (!headless) {
+    // The browser calls the frames after main has returned: the run outlives it.
+    g_browserRun = owned.release();
+    platform::runBrowserFrames([] {
+      if (g_browserRun->step()) return true;
+      g_browserRun->finish();
+      return false;
+    });
+    return 0;
   }
+#endif
+  while (run.step()) {
+  }
+  return run.finish();
+}
 
+namespace {
+
+int Run::finish() {
+  std::string error;
   int status = 0;
   if (player && player->error()) {
     std::fprintf(stderr, "%s\n", player->error()->c_str());
     status = kExitBadInput;
   }
-  if (options->screenshot && !app.backend().screenshot(*options->screenshot)) {
+  if (options->screenshot && !app->backend().screenshot(*options->screenshot)) {
     std::fprintf(stderr, "accretion: could not write the screenshot %s\n", options->screenshot->c_str());
     status = 1;
   }
-  if (options->dump && !platform::writeDump(app, *options->dump, error, dumpOptions)) {
+  if (options->dump && !platform::writeDump(*app, *options->dump, error, dumpOptions)) {
     std::fprintf(stderr, "accretion: %s\n", error.c_str());
     status = 1;
   }
-  const platform::Scene* scene = app.scene();
+  const platform::Scene* scene = app->scene();
   if (headless) {
     std::printf("accretion: %lld frames, %.2f s of game time, scene %s with %zu objects\n",
-              static_cast<long long>(frames), app.time().time(), scene ? scene->name().c_str() : "(none)",
+                static_cast<long long>(frames), app->time().time(), scene ? scene->name().c_str() : "(none)",
                 scene ? scene->objects().size() : size_t{0});
   }
-  app.shutdown();
+  app->shutdown();
   return status;
 }
+
+}  // namespace

@@ -41,7 +41,9 @@ nlohmann::ordered_json toJson(const AnalyticsValue& value) {
       value);
 }
 
-std::string jsonLine(const AnalyticsEvent& event) {
+}  // namespace
+
+std::string analyticsJsonLine(const AnalyticsEvent& event) {
   nlohmann::ordered_json params = nlohmann::ordered_json::object();
   for (const AnalyticsParam& param : event.params) params[param.key] = toJson(param.value);
   nlohmann::ordered_json line = nlohmann::ordered_json::object();
@@ -50,8 +52,6 @@ std::string jsonLine(const AnalyticsEvent& event) {
   // Invalid UTF-8 in a name or string is replaced rather than thrown about.
   return line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
-
-}  // namespace
 
 AnalyticsSink::~AnalyticsSink() = default;
 
@@ -124,7 +124,7 @@ void JsonLinesAnalyticsSink::send(const AnalyticsEvent& event) {
     open();
     if (m_stopped) return;
   }
-  const std::string line = jsonLine(event) + '\n';
+  const std::string line = analyticsJsonLine(event) + '\n';
   const off_t before = ::lseek(m_fd, 0, SEEK_END);
   const ssize_t written = ::write(m_fd, line.data(), line.size());
   if (written == static_cast<ssize_t>(line.size())) return;

@@ -56,17 +56,19 @@ class AnalyticsRecorder : public AnalyticsSink {
   std::vector<AnalyticsEvent> m_events;
 };
 
-// Appends one JSON object per line to `path`:
+// One event as one line of JSON, without the line end:
 //   {"name":"CreateObject","params":{"Mass":250,"Is Solar System":false}}
 // Keys keep their order; floats are written with the shortest text that reads
 // back as the same float (0.03f as 0.03), non-finite ones as null.
-//
-// The file and its parent directories are created at the first event. The
-// file is opened without blocking and kept only when it is a regular file (a
-// FIFO would stall the game at its first event). Each record goes out in one
-// write; a write that fails or lands short is cut back off the file, so a
-// reader never sees part of a record. Any of these failures turns the sink off
-// with one line in `log` (when given) and the game goes on without analytics.
+std::string analyticsJsonLine(const AnalyticsEvent& event);
+
+// Appends one analyticsJsonLine per event to `path`. The file and its parent
+// directories are created at the first event. The file is opened without
+// blocking and kept only when it is a regular file (a FIFO would stall the
+// game at its first event). Each record goes out in one write; a write that
+// fails or lands short is cut back off the file, so a reader never sees part
+// of a record. Any of these failures turns the sink off with one line in `log`
+// (when given) and the game goes on without analytics.
 class JsonLinesAnalyticsSink : public AnalyticsSink {
  public:
   explicit JsonLinesAnalyticsSink(std::string path, Log* log = nullptr);

@@ -1,0 +1,31 @@
+# The browser build of `target`: accretion.js, accretion.wasm and
+# accretion.data (the scene data and the interface font) beside index.html.
+# The same files run headless under node (`node --no-experimental-fetch
+# accretion.js --headless ...`), which the tests compare with native runs.
+
+find_program(PYFTSUBSET pyftsubset REQUIRED)
+
+function(accretion_web_page target)
+  # The interface font cut down to what names and labels use: printable
+  # ASCII, Latin-1 (names typed on a phone) and the replacement character.
+  set(font ${CMAKE_BINARY_DIR}/fonts/DejaVuSans.ttf)
+  set(fullFont /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
+  add_custom_command(OUTPUT ${font}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/fonts
+    COMMAND ${PYFTSUBSET} ${fullFont} --output-file=${font} --unicodes=U+0020-007E,U+00A0-00FF,U+FFFD
+            --layout-features=kern --no-hinting --name-IDs=1,2 --drop-tables+=FFTM
+    DEPENDS ${fullFont} VERBATIM)
+  add_custom_target(${target}_font DEPENDS ${font})
+  add_dependencies(${target} ${target}_font)
+
+  configure_file(${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)
+  file(GLOB_RECURSE assetFiles CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
+  set(preJs ${CMAKE_SOURCE_DIR}/web/node-pre.js)
+  set_target_properties(${target} PROPERTIES LINK_DEPENDS "${font};${preJs};${assetFiles}")
+  target_link_options(${target} PRIVATE
+    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/accretion/assets"
+    "SHELL:--preload-file ${font}@/accretion/fonts/DejaVuSans.ttf"
+    "SHELL:--pre-js ${preJs}" -lnodefs.js
+    -sENVIRONMENT=web,node -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sEXIT_RUNTIME=1
+    -sEXPORTED_FUNCTIONS=_main,_accretionQuery -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString)
+endfunction()
