@@ -5,6 +5,9 @@ BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libglm-dev nlohmann-json3-dev l
                 libsdl2-dev libepoxy-dev fonts-dejavu-core)
 # clang and its runtime libraries build the fuzz targets with libFuzzer.
 TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libgl1-mesa-dri clang libclang-rt-dev)
+# The browser build (WebAssembly through Emscripten, the font cut with
+# fonttools) and the browser its tests drive. Node.js comes with the machine.
+WEB_PACKAGES=(emscripten binaryen fonttools chromium)
 
 install_packages() {
   local missing=()

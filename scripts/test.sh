@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need, builds, and runs every test.
-#   scripts/test.sh             release build
+#   scripts/test.sh             release build, then the browser build and its tests
 #   scripts/test.sh --sanitize  AddressSanitizer + UndefinedBehaviorSanitizer build
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -20,4 +20,14 @@ ctest --preset "$preset" -j "$(nproc)"
 # libFuzzer runs once, with the sanitizer suite; elsewhere the corpus is replayed as plain tests.
 if [ "$preset" = asan ]; then
   scripts/fuzz.sh
+fi
+
+# The browser build: its headless runs under node against the native ones,
+# and the page in headless Chromium. The sanitizer run leaves it to the
+# release run (the browser build has no sanitizers).
+if [ "$preset" = release ]; then
+  install_packages "${WEB_PACKAGES[@]}"
+  cmake --preset web >/dev/null
+  cmake --build --preset web
+  node --experimental-websocket --test tests/web/
 fi

@@ -110,7 +110,7 @@ export async function launchChromium() {
     socket.close();
     browser.kill();
     await new Promise((resolve) => (browser.exitCode !== null ? resolve() : browser.on('exit', resolve)));
-    rmSync(profile, { recursive: true, force: true });
+    rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
   };
   return { page, close };
 }
