@@ -1,6 +1,8 @@
 // The vectorised pair loop of mutual gravity.
 #include "simulation/GravityKernel.hpp"
 
+#include "platform/math/CpuClones.hpp"
+
 #include <algorithm>
 #include <cmath>
 
@@ -40,13 +42,7 @@ inline void pairTerm(float xi, float yi, float zi, float mi, float pi, float xj,
 // lane: g++ vectorises the block without reassociating floats (which it may
 // not do without fast-math), and the lanes are added in a fixed order at the
 // end. The padding lets the last block of a row run past the last body.
-// On x86-64 compiled for AVX2 and for the plain instruction set, chosen at
-// load time; elsewhere (WebAssembly) for the target's own vector width.
-#if defined(__x86_64__) && !defined(__clang__)
-#define ACCRETION_CPU_CLONES __attribute__((target_clones("arch=x86-64-v3", "default")))
-#else
-#define ACCRETION_CPU_CLONES
-#endif
+// Built for AVX2 and for plain x86-64 (see CpuClones.hpp).
 ACCRETION_CPU_CLONES void pairRows(
     size_t count, const float* __restrict x, const float* __restrict y, const float* __restrict z,
     const float* __restrict mass, const float* __restrict pulls, float* __restrict ax, float* __restrict ay,

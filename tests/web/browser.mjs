@@ -42,12 +42,20 @@ function chromiumArguments(profile) {
   return args;
 }
 
+// A command the browser has not answered in this long has failed (a crashed
+// browser answers nothing).
+const kCommandTimeoutMs = 60000;
+
 class Session {
-  constructor(socket) {
+  constructor(socket, describeBrowser) {
     this.socket = socket;
     this.nextId = 1;
     this.pending = new Map();
     this.listeners = [];
+    socket.addEventListener('close', () => {
+      for (const { reject } of this.pending.values()) reject(new Error(`the browser went away\n${describeBrowser()}`));
+      this.pending.clear();
+    });
     socket.addEventListener('message', (message) => {
       const data = JSON.parse(message.data);
       if (data.id && this.pending.has(data.id)) {
@@ -64,7 +72,14 @@ class Session {
   send(method, params = {}) {
     const id = this.nextId++;
     return new Promise((resolve, reject) => {
-      this.pending.set(id, { resolve, reject });
+      const timer = setTimeout(() => {
+        this.pending.delete(id);
+        reject(new Error(`${method}: no answer from the browser`));
+      }, kCommandTimeoutMs);
+      this.pending.set(id, {
+        resolve: (value) => { clearTimeout(timer); resolve(value); },
+        reject: (error) => { clearTimeout(timer); reject(error); },
+      });
       this.socket.send(JSON.stringify({ id, method, params }));
     });
   }
@@ -84,8 +99,8 @@ class Session {
 export async function launchChromium() {
   const profile = mkdtempSync(join(tmpdir(), 'accretion-chromium-'));
   const browser = spawn('chromium', chromiumArguments(profile), { stdio: ['ignore', 'ignore', 'pipe'] });
+  let seen = '';
   const endpoint = await new Promise((resolve, reject) => {
-    let seen = '';
     const timer = setTimeout(() => reject(new Error(`Chromium did not start:\n${seen}`)), 30000);
     browser.stderr.on('data', (chunk) => {
       seen += chunk;
@@ -105,7 +120,7 @@ export async function launchChromium() {
     socket.addEventListener('open', resolve);
     socket.addEventListener('error', reject);
   });
-  const page = new Session(socket);
+  const page = new Session(socket, () => `Chromium's last words:\n${seen.slice(-2000)}`);
   const close = async () => {
     socket.close();
     browser.kill();

@@ -2,6 +2,7 @@
 #include "platform/render/WarpGrid.hpp"
 
 #include "platform/core/Runtime.hpp"
+#include "platform/math/CpuClones.hpp"
 #include "platform/render/RenderWorld.hpp"
 #include "platform/core/Describe.hpp"
 #include "platform/core/Scene.hpp"
@@ -32,7 +33,7 @@ constexpr float kNearest = 1e-6f;
 // them; dx0 is the first point's rest x relative to the push. Each has an
 // AVX2 build beside the plain one; -ffp-contract=off keeps both to the same
 // roundings (no fused multiply-add), so either gives the same bytes.
-#define ACCRETION_GRID_KERNEL __attribute__((target_clones("arch=x86-64-v3", "default")))
+#define ACCRETION_GRID_KERNEL ACCRETION_CPU_CLONES
 
 // Also leaves each point's falloff in `falloff`, for the colour blend.
 ACCRETION_GRID_KERNEL void pushRadialRow(float* __restrict fx, float* __restrict fz, float* __restrict falloff, int count, float dx0,
