@@ -7,6 +7,8 @@
 #include "platform/core/SceneObject.hpp"
 #include "platform/gl/Shaders.hpp"
 
+#include <stb/stb_image_write.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -373,6 +375,12 @@ bool GlRenderer::readFrame(std::vector<uint8_t>& rgb, glm::ivec2& size) const {
     for (size_t x = 0; x < width; ++x) std::memcpy(to + x * 3, from + x * 4, 3);
   }
   return glGetError() == GL_NO_ERROR;
+}
+
+bool GlRenderer::writeScreenshot(const std::string& path) {
+  glm::ivec2 size{0};
+  if (path.empty() || !readFrame(m_screenshotPixels, size)) return false;
+  return stbi_write_png(path.c_str(), size.x, size.y, 3, m_screenshotPixels.data(), size.x * 3) != 0;
 }
 
 }  // namespace platform::gl

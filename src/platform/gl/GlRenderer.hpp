@@ -56,6 +56,8 @@ class GlRenderer {
   void render(Application& app, glm::ivec2 drawableSize, float pixelRatio);
   // The last frame drawn, as RGB rows from the top; false before the first.
   bool readFrame(std::vector<uint8_t>& rgb, glm::ivec2& size) const;
+  // Writes the last frame drawn as a PNG; false before the first or when writing fails.
+  bool writeScreenshot(const std::string& path);
   bool supportsImageEffects() const { return m_effectsSupported; }
   // Draw calls and fragments of the last frame the driver has counted (the
   // one before the last drawn: its query is read a frame late so that it
@@ -115,6 +117,7 @@ class GlRenderer {
 
   std::vector<const Camera*> m_cameras;
   std::vector<ImageEffect*> m_effects;
+  std::vector<uint8_t> m_screenshotPixels;
 };
 
 }  // namespace platform::gl

@@ -2,13 +2,13 @@
 #include "platform/sdl/SdlBackend.hpp"
 
 #include "platform/Application.hpp"
+#include "platform/FrameClock.hpp"
 #include "platform/core/Input.hpp"
 #include "platform/gl/GlRenderer.hpp"
 #include "platform/sdl/SdlInput.hpp"
 
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
-#include <stb/stb_image_write.h>
 
 #include <algorithm>
 #include <cstring>
@@ -20,7 +20,6 @@ namespace platform {
 
 namespace {
 
-constexpr double kMaxFrameSeconds = 0.25;
 constexpr const char* kHeadlessHint = "; run with --headless to play without a window";
 
 // The drivers SDL falls back to when no window system answers.
@@ -38,7 +37,7 @@ bool askedFor(const char* driver) {
 class SdlBackend final : public Backend {
  public:
   explicit SdlBackend(const RunOptions& options)
-      : m_forceTouch(options.touch), m_fixedFrameSeconds(options.fixedStep ? options.dt : 0.0) {}
+      : m_forceTouch(options.touch), m_clock(options) {}
   ~SdlBackend() override;
   SdlBackend(const SdlBackend&) = delete;
   SdlBackend& operator=(const SdlBackend&) = delete;
@@ -64,7 +63,7 @@ class SdlBackend final : public Backend {
   void followScreenKeyboard(Input& input);
 
   bool m_forceTouch;
-  double m_fixedFrameSeconds;  // 0: the wall clock
+  FrameClock m_clock;
   bool m_sdlStarted = false;
   SDL_Window* m_window = nullptr;
   SDL_GLContext m_context = nullptr;
@@ -73,8 +72,6 @@ class SdlBackend final : public Backend {
   sdl::Geometry m_geometry;
   bool m_touchDevice = false;
   bool m_screenKeyboardShown = false;
-  uint64_t m_lastCounter = 0;
-  std::vector<uint8_t> m_pixels;  // screenshot scratch
 };
 
 SdlBackend::~SdlBackend() {
@@ -148,15 +145,8 @@ void SdlBackend::refreshGeometry() {
 }
 
 double SdlBackend::advanceClock() {
-  if (m_fixedFrameSeconds > 0.0) return m_fixedFrameSeconds;
-  const uint64_t now = SDL_GetPerformanceCounter();
-  if (m_lastCounter == 0) {
-    m_lastCounter = now;
-    return 1.0 / 60.0;
-  }
-  const double seconds = static_cast<double>(now - m_lastCounter) / static_cast<double>(SDL_GetPerformanceFrequency());
-  m_lastCounter = now;
-  return std::clamp(seconds, 0.0, kMaxFrameSeconds);
+  return m_clock.advance(static_cast<double>(SDL_GetPerformanceCounter()) /
+                         static_cast<double>(SDL_GetPerformanceFrequency()));
 }
 
 void SdlBackend::followScreenKeyboard(Input& input) {
@@ -193,11 +183,7 @@ void SdlBackend::render(Application& app) {
   SDL_GL_SwapWindow(m_window);
 }
 
-bool SdlBackend::screenshot(const std::string& path) {
-  glm::ivec2 size{0};
-  if (path.empty() || !m_renderer->readFrame(m_pixels, size)) return false;
-  return stbi_write_png(path.c_str(), size.x, size.y, 3, m_pixels.data(), size.x * 3) != 0;
-}
+bool SdlBackend::screenshot(const std::string& path) { return m_renderer->writeScreenshot(path); }
 
 bool SdlBackend::openUrl(const std::string& url) {
   // SDL hands the address to the system's opener as one argument, never to a shell.

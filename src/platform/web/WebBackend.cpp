@@ -2,13 +2,13 @@
 #include "platform/web/WebBackend.hpp"
 
 #include "platform/Application.hpp"
+#include "platform/FrameClock.hpp"
 #include "platform/core/Input.hpp"
 #include "platform/gl/GlRenderer.hpp"
 #include "platform/web/WebInput.hpp"
 
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
-#include <stb/stb_image_write.h>
 
 #include <algorithm>
 #include <cmath>
@@ -21,7 +21,6 @@ namespace platform {
 namespace {
 
 constexpr const char* kCanvas = "#canvas";
-constexpr double kMaxFrameSeconds = 0.25;
 // The interface font, cut down and packed with the page's data.
 constexpr const char* kFontPath = ACCRETION_SOURCE_DIR "/fonts/DejaVuSans.ttf";
 
@@ -81,7 +80,7 @@ void callBrowserFrame() {
 class WebBackend final : public Backend {
  public:
   explicit WebBackend(const RunOptions& options)
-      : m_forceTouch(options.touch), m_fixedFrameSeconds(options.fixedStep ? options.dt : 0.0) {}
+      : m_forceTouch(options.touch), m_clock(options) {}
   ~WebBackend() override;
   WebBackend(const WebBackend&) = delete;
   WebBackend& operator=(const WebBackend&) = delete;
@@ -104,15 +103,13 @@ class WebBackend final : public Backend {
   void followScreenKeyboard(Input& input);
 
   bool m_forceTouch;
-  double m_fixedFrameSeconds;  // 0: the wall clock
+  FrameClock m_clock;
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE m_context = 0;
   std::unique_ptr<gl::GlRenderer> m_renderer;
   web::EventQueue m_events;
   bool m_touchDevice = false;
   bool m_textFieldFocused = false;
   bool m_firstFrameShown = false;
-  double m_lastMilliseconds = -1.0;
-  std::vector<uint8_t> m_pixels;  // screenshot scratch
 };
 
 WebBackend::~WebBackend() {
@@ -168,17 +165,7 @@ void WebBackend::refreshGeometry() {
   m_touchDevice = m_forceTouch || pageHasTouch() != 0;
 }
 
-double WebBackend::advanceClock() {
-  if (m_fixedFrameSeconds > 0.0) return m_fixedFrameSeconds;
-  const double now = emscripten_get_now();
-  if (m_lastMilliseconds < 0.0) {
-    m_lastMilliseconds = now;
-    return 1.0 / 60.0;
-  }
-  const double seconds = (now - m_lastMilliseconds) / 1000.0;
-  m_lastMilliseconds = now;
-  return std::clamp(seconds, 0.0, kMaxFrameSeconds);
-}
+double WebBackend::advanceClock() { return m_clock.advance(emscripten_get_now() / 1000.0); }
 
 void WebBackend::followScreenKeyboard(Input& input) {
   if (input.takeKeyboardOpened()) {
@@ -210,11 +197,7 @@ void WebBackend::render(Application& app) {
   }
 }
 
-bool WebBackend::screenshot(const std::string& path) {
-  glm::ivec2 size{0};
-  if (path.empty() || !m_renderer->readFrame(m_pixels, size)) return false;
-  return stbi_write_png(path.c_str(), size.x, size.y, 3, m_pixels.data(), size.x * 3) != 0;
-}
+bool WebBackend::screenshot(const std::string& path) { return m_renderer->writeScreenshot(path); }
 
 bool WebBackend::openUrl(const std::string& url) {
   if (url.empty()) return false;

@@ -148,39 +148,37 @@ Key keyForCode(std::string_view code) {
 }
 
 void EventQueue::listen(const char* target) {
-  emscripten_set_mousedown_callback(target, this, EM_TRUE, onMouse);
-  // Moves and releases outside the canvas still count: a drag may leave it.
-  emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onMouse);
-  emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onMouse);
-  emscripten_set_wheel_callback(target, this, EM_TRUE, onWheel);
-  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onKey);
-  emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onKey);
-  emscripten_set_touchstart_callback(target, this, EM_TRUE, onTouch);
-  emscripten_set_touchmove_callback(target, this, EM_TRUE, onTouch);
-  emscripten_set_touchend_callback(target, this, EM_TRUE, onTouch);
-  emscripten_set_touchcancel_callback(target, this, EM_TRUE, onTouch);
-  emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onFocus);
-  emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onFocus);
-  emscripten_set_visibilitychange_callback(this, EM_TRUE, onVisibility);
+  setListeners(target, true);
   g_textQueue = this;
   listenToTextField();
 }
 
 void EventQueue::unlisten(const char* target) {
-  emscripten_set_mousedown_callback(target, nullptr, EM_TRUE, nullptr);
-  emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
-  emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
-  emscripten_set_wheel_callback(target, nullptr, EM_TRUE, nullptr);
-  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
-  emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
-  emscripten_set_touchstart_callback(target, nullptr, EM_TRUE, nullptr);
-  emscripten_set_touchmove_callback(target, nullptr, EM_TRUE, nullptr);
-  emscripten_set_touchend_callback(target, nullptr, EM_TRUE, nullptr);
-  emscripten_set_touchcancel_callback(target, nullptr, EM_TRUE, nullptr);
-  emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
-  emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
-  emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, nullptr);
+  setListeners(target, false);
   if (g_textQueue == this) g_textQueue = nullptr;
+}
+
+void EventQueue::setListeners(const char* target, bool on) {
+  void* queue = on ? this : nullptr;
+  const auto mouse = on ? onMouse : nullptr;
+  const auto touch = on ? onTouch : nullptr;
+  const auto key = on ? onKey : nullptr;
+  const auto focus = on ? onFocus : nullptr;
+  const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
+  emscripten_set_mousedown_callback(target, queue, EM_TRUE, mouse);
+  // Moves and releases outside the canvas still count: a drag may leave it.
+  emscripten_set_mousemove_callback(window, queue, EM_TRUE, mouse);
+  emscripten_set_mouseup_callback(window, queue, EM_TRUE, mouse);
+  emscripten_set_wheel_callback(target, queue, EM_TRUE, on ? onWheel : nullptr);
+  emscripten_set_keydown_callback(window, queue, EM_TRUE, key);
+  emscripten_set_keyup_callback(window, queue, EM_TRUE, key);
+  emscripten_set_touchstart_callback(target, queue, EM_TRUE, touch);
+  emscripten_set_touchmove_callback(target, queue, EM_TRUE, touch);
+  emscripten_set_touchend_callback(target, queue, EM_TRUE, touch);
+  emscripten_set_touchcancel_callback(target, queue, EM_TRUE, touch);
+  emscripten_set_blur_callback(window, queue, EM_TRUE, focus);
+  emscripten_set_focus_callback(window, queue, EM_TRUE, focus);
+  emscripten_set_visibilitychange_callback(queue, EM_TRUE, on ? onVisibility : nullptr);
 }
 
 Vec2 EventQueue::toDrawable(glm::dvec2 css) const {

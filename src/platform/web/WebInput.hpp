@@ -55,6 +55,7 @@ class EventQueue {
   void deliver(Input& input, BackendEvents& events);
 
  private:
+  void setListeners(const char* target, bool on);
   Vec2 toDrawable(glm::dvec2 css) const;
   int findFinger(int identifier) const;
 
