@@ -87,6 +87,7 @@ GlRenderer::~GlRenderer() {
 void GlRenderer::beginCounting() {
   m_draws.reset();
   if (m_fragmentQuery == 0) return;
+#if !defined(ACCRETION_GLES)
   // This turn's query counted the frame before the last one drawn: the
   // driver has long finished it, so reading it does not wait.
   const int turn = m_queryTurn;
@@ -99,6 +100,7 @@ void GlRenderer::beginCounting() {
     m_lastCost.screenPixels = int64_t{m_size.x} * m_size.y;
   }
   glBeginQuery(m_fragmentQuery, m_queries[turn]);
+#endif
 }
 
 void GlRenderer::endCounting() {
