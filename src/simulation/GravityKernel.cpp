@@ -102,7 +102,7 @@ void GravityArrays::accumulateMutual(float gravConstant) {
 }
 
 // The terms vectorise; only their sum runs in list order, as the kernel's does.
-__attribute__((target_clones("arch=x86-64-v3", "default"))) void GravityArrays::accelerationOfExtra(
+ACCRETION_CPU_CLONES void GravityArrays::accelerationOfExtra(
     size_t count, const float* __restrict x, const float* __restrict y, const float* __restrict z,
     const float* __restrict mass, const float* __restrict pulls, platform::Vec3 position, float bodyMass,
     float gravConstant, float* __restrict terms, platform::Vec3& acceleration) {
