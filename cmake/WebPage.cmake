@@ -7,12 +7,13 @@ find_program(PYFTSUBSET pyftsubset REQUIRED)
 
 function(accretion_web_page target)
   # The interface font cut down to what names and labels use: printable
-  # ASCII, Latin-1 (names typed on a phone) and the replacement character.
+  # ASCII, Latin-1 (names typed on a phone), arrows and the miscellaneous
+  # symbols (the settings gear) and the replacement character.
   set(font ${CMAKE_BINARY_DIR}/fonts/DejaVuSans.ttf)
   set(fullFont /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
   add_custom_command(OUTPUT ${font}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/fonts
-    COMMAND ${PYFTSUBSET} ${fullFont} --output-file=${font} --unicodes=U+0020-007E,U+00A0-00FF,U+FFFD
+    COMMAND ${PYFTSUBSET} ${fullFont} --output-file=${font} --unicodes=U+0020-007E,U+00A0-00FF,U+2190-21FF,U+2600-26FF,U+FFFD
             --layout-features=kern --no-hinting --name-IDs=1,2 --drop-tables+=FFTM
     DEPENDS ${fullFont} VERBATIM)
   add_custom_target(${target}_font DEPENDS ${font})
