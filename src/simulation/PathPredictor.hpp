@@ -98,9 +98,9 @@ class PathPredictor {
 
  private:
   size_t row(int64_t step) const { return static_cast<size_t>(step % static_cast<int64_t>(m_rows)); }
-  const float* xs(int64_t step) const { return &m_x[row(step) * m_count]; }
-  const float* ys(int64_t step) const { return &m_y[row(step) * m_count]; }
-  const float* zs(int64_t step) const { return &m_z[row(step) * m_count]; }
+  const float* xs(int64_t step) const { return m_x.data() + row(step) * m_count; }
+  const float* ys(int64_t step) const { return m_y.data() + row(step) * m_count; }
+  const float* zs(int64_t step) const { return m_z.data() + row(step) * m_count; }
   void store(int64_t step);
   // The first body that the launched one, moving by `motion` to `end` during
   // step `step`, meets; bodyCount() when none.
