@@ -33,10 +33,12 @@
 #include "ui/SelectableButton.hpp"
 #include "ui/ScreenLayout.hpp"
 #include "ui/SettingsPopUp.hpp"
+#include "ui/StripScrollCue.hpp"
 #include "ui/TextField.hpp"
 #include "ui/TimeStateDisplay.hpp"
 #include "ui/UIFPS.hpp"
 
+#include <iterator>
 #include <utility>
 
 namespace accretion {
@@ -108,6 +110,36 @@ platform::ScrollRect& strip(ui::Kit& kit, const std::string& name, platform::Tra
   return scroll;
 }
 
+// A strip's arrows over its edge fades, one each side, shown where it has more.
+void addScrollCue(ui::Kit& kit, const std::string& name, platform::ScrollRect& scroll) {
+  auto& cue = scroll.gameObject().addComponent<StripScrollCue>();
+  cue.scroll = scroll;
+  cue.viewport = scroll.viewport;
+  cue.width = kButton;
+  // The fade lies over the strip's buttons next to the arrow, fading towards the middle.
+  constexpr float kBand = 8.0f;
+  constexpr float kBandAlpha[] = {0.8f, 0.55f, 0.3f};
+  for (const int direction : {-1, 1}) {
+    const float side = direction < 0 ? 0.0f : 1.0f;
+    const std::string cueName = name + (direction < 0 ? "CueBefore" : "CueAfter");
+    platform::Button& arrow = kit.button(cueName, &scroll.transform(),
+                                         {{side, 0}, {side, 1}, {side, 0.5f}, {0, 0}, {kButton, 0}},
+                                         direction < 0 ? "<" : ">", 26.0f);
+    for (size_t band = 0; band < std::size(kBandAlpha); ++band) {
+      const float x = (kButton + kBand * static_cast<float>(band)) * static_cast<float>(-direction);
+      platform::Image& fade = kit.panel(cueName + "Fade" + std::to_string(band), &arrow.transform(),
+                                        {{side, 0}, {side, 1}, {side, 0.5f}, {x, 0}, {kBand, 0}},
+                                        {ui::colors::kPanel.r, ui::colors::kPanel.g, ui::colors::kPanel.b,
+                                         kBandAlpha[band]});
+      fade.texture = kit.white();
+      fade.raycastTarget = false;
+    }
+    arrow.onClick.addListener(cue, [direction](StripScrollCue& self) { self.page(direction); });
+    arrow.gameObject().setActive(false);
+    (direction < 0 ? cue.before : cue.after) = arrow.gameObject();
+  }
+}
+
 // A palette button: background, the selection marker as its first child, the
 // tool's icon and a short caption.
 SelectableButton& toolButton(ui::Kit& kit, const std::string& name, platform::Transform* parent,
@@ -143,6 +175,7 @@ void buildPalette(ui::Kit& kit, platform::Transform* panelRoot, PencilsPanel& pa
   auto makeStrip = [&](const std::string& name, bool shown) -> platform::ScrollRect& {
     platform::ScrollRect& scroll = strip(kit, name, panelRoot, stripPlace, true);
     scroll.gameObject().addComponent<ScrollButtons>();
+    addScrollCue(kit, name, scroll);
     scroll.gameObject().setActive(shown);
     return scroll;
   };

@@ -557,6 +557,78 @@ INSTANTIATE_TEST_SUITE_P(Screens, ScreenFitTest,
                            return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
                          });
 
+// A strip wider than its screen: an arrow shows on each side that has more,
+// a press moves the strip by most of its width (or to the end, when less is
+// left) and the arrow of an end the strip reaches goes away.
+struct StripCueCase {
+  const char* script;
+  const char* size;
+  const char* strip;
+  int pressesToTheEnd;
+};
+
+struct StripState {
+  bool before = false, after = false;
+  float position = 0.0f;
+  float contentX = 0.0f;  // from the viewport's left edge, which moves as the arrows come and go
+  float viewportWidth = 0.0f;
+};
+
+StripState stripState(const json& dump, const std::string& strip) {
+  const json& cue = component(object(dump, strip), "StripScrollCue");
+  const ScreenRect viewport = screenRect(object(dump, strip + "Viewport"));
+  return {cue["before"].get<bool>(), cue["after"].get<bool>(),
+          component(object(dump, strip), "ScrollRect")["normalizedPosition"][0].get<float>(),
+          screenRect(object(dump, strip + "Content")).x - viewport.x, viewport.width};
+}
+
+class StripCueTest : public ::testing::TestWithParam<StripCueCase> {};
+
+TEST_P(StripCueTest, ArrowsShowWhereTheStripHasMoreAndPageIt) {
+  const StripCueCase& c = GetParam();
+  const Play run = play(c.script, {"--size", c.size});
+  ASSERT_EQ(run.result.status, 0) << run.result.output;
+  const std::string strip = c.strip;
+  constexpr float kPage = 0.8f;  // of the viewport's width
+
+  StripState was = stripState(run.dump("first"), strip);
+  EXPECT_FALSE(was.before);
+  EXPECT_TRUE(was.after);
+  EXPECT_FLOAT_EQ(was.position, 0.0f);
+  for (int press = 1; press <= c.pressesToTheEnd; ++press) {
+    SCOPED_TRACE(press);
+    const StripState now = stripState(run.dump("after" + std::to_string(press)), strip);
+    EXPECT_TRUE(now.before);
+    const bool atTheEnd = press == c.pressesToTheEnd;
+    EXPECT_EQ(now.after, !atTheEnd);
+    if (atTheEnd) {
+      EXPECT_NEAR(now.position, 1.0f, 1e-3f);
+    } else {
+      EXPECT_NEAR(was.contentX - now.contentX, kPage * was.viewportWidth, 1.0f);
+    }
+    was = now;
+  }
+  const StripState back = stripState(run.dump("back"), strip);
+  EXPECT_TRUE(back.after);
+  EXPECT_TRUE(back.position == 0.0f || std::abs(back.contentX - was.contentX - kPage * was.viewportWidth) < 1.0f)
+      << "a page back, or the start";
+  EXPECT_EQ(back.before, back.position > 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Strips, StripCueTest,
+                         ::testing::Values(StripCueCase{"strip_cue_solar", "1280x720", "solarSystemScroll", 1},
+                                           StripCueCase{"strip_cue_main", "390x844", "mainScroll", 2}),
+                         [](const auto& info) { return std::string(info.param.strip); });
+
+TEST(StripCueTest, AStripThatFitsShowsNoArrows) {
+  const Play run = play("strip_cue_solar", {"--size", "1280x720"});
+  ASSERT_EQ(run.result.status, 0) << run.result.output;
+  const StripState main = stripState(run.dump("fits"), "mainScroll");
+  EXPECT_FALSE(main.before);
+  EXPECT_FALSE(main.after);
+  EXPECT_FALSE(active(run.dump("fits"), "mainScrollCueAfter"));
+}
+
 // ---- The 3D view ----
 
 TEST(ScriptedViewTest, TheViewSwapsTheCamerasFollowsTheLargestBodyAndTurnsWithDrags) {
