@@ -230,17 +230,7 @@ void Scene::destroyNow(SceneObject& object) {
   if (object.m_freed) return;
   object.m_freed = true;
   const size_t count = object.m_components.size();
-  for (size_t i = 0; i < count && i < object.m_components.size(); ++i) {
-    Component& component = *object.m_components[i];
-    if (component.m_freed) continue;
-    if (component.m_enableSent) {
-      component.m_enableSent = false;
-      component.onDisable();
-    }
-    m_app->sequences().stopAll(component.id());
-    if (component.m_created) component.onDestroy();
-    component.m_freed = true;
-  }
+  for (size_t i = 0; i < count && i < object.m_components.size(); ++i) destroyComponentNow(*object.m_components[i]);
   const std::vector<Transform*> children = object.m_transform->children();
   for (Transform* child : children) destroyNow(child->gameObject());
 }
