@@ -89,8 +89,12 @@ platform::TexturePtr ProceduralLooks::look(std::string_view name) {
   if (auto it = m_looks.find(name); it != m_looks.end()) return it->second;
   const auto* entry = std::find_if(kLooks.begin(), kLooks.end(), [&](const LookEntry& e) { return e.name == name; });
   if (entry == kLooks.end()) return nullptr;
-  Look context(name, m_seed);
-  platform::TexturePtr texture = entry->make(context);
+  platform::TexturePtr texture = m_cache ? m_cache->load(name, m_seed) : nullptr;
+  if (!texture) {
+    Look context(name, m_seed);
+    texture = entry->make(context);
+    if (m_cache) m_cache->store(*texture, m_seed);
+  }
   m_looks.emplace(std::string(name), texture);
   return texture;
 }

@@ -39,11 +39,13 @@
 // Not thread-safe: runs ask for looks from the main thread.
 #pragma once
 
+#include "appearance/looks/LookCache.hpp"
 #include "platform/data/LookLibrary.hpp"
 #include "platform/math/Math.hpp"
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,6 +57,9 @@ class ProceduralLooks final : public platform::LookLibrary {
   explicit ProceduralLooks(uint32_t seed = 1);
 
   uint32_t seed() const { return m_seed; }
+  // Reads looks from `cache` before drawing them and keeps what it draws
+  // there; without a cache every look is drawn.
+  void useCache(LookCache cache) { m_cache = std::move(cache); }
 
   // The look with this name (made now if need be, then kept); nullptr for a
   // name that is not in lookNames(). The texture's name is the look's name.
@@ -71,6 +76,7 @@ class ProceduralLooks final : public platform::LookLibrary {
 
  private:
   uint32_t m_seed;
+  std::optional<LookCache> m_cache;
   std::map<std::string, platform::TexturePtr, std::less<>> m_looks;
   std::map<uint32_t, platform::TexturePtr> m_icons;
 };
