@@ -21,6 +21,7 @@ constexpr uint32_t kFormat = 1;
 constexpr size_t kHeader = sizeof(kMagic) + 8 * sizeof(uint32_t);
 constexpr uint32_t kMaxSide = 4096;
 constexpr uint32_t kMaxName = 256;
+constexpr uint32_t kVersionKey = kLookVersion ^ ACCRETION_LOOK_SOURCES_DIGEST;
 
 uint64_t checksum(const uint8_t* data, size_t size) {
   uint64_t hash = 14695981039346656037ull;
@@ -64,7 +65,7 @@ platform::TexturePtr LookCache::load(std::string_view name, uint32_t seed) const
   const uint8_t* fields = h + sizeof(kMagic);
   const uint32_t width = get32(fields + 16), height = get32(fields + 20);
   const uint32_t wrap = get32(fields + 24), mipmaps = get32(fields + 28);
-  if (get32(fields) != kFormat || get32(fields + 4) != kLookVersion || get32(fields + 8) != seed ||
+  if (get32(fields) != kFormat || get32(fields + 4) != kVersionKey || get32(fields + 8) != seed ||
       get32(fields + 12) != name.size() || width == 0 || height == 0 || width > kMaxSide || height > kMaxSide ||
       wrap > 1 || mipmaps > 1) {
     return nullptr;
@@ -96,7 +97,7 @@ void LookCache::store(const platform::Texture& look, uint32_t seed) const {
     return;
   }
   std::vector<uint8_t> bytes(std::begin(kMagic), std::end(kMagic));
-  for (uint32_t field : {kFormat, kLookVersion, seed, static_cast<uint32_t>(look.name.size()),
+  for (uint32_t field : {kFormat, kVersionKey, seed, static_cast<uint32_t>(look.name.size()),
                          static_cast<uint32_t>(look.width), static_cast<uint32_t>(look.height),
                          look.wrap == platform::TextureWrap::Clamp ? 1u : 0u, look.mipmaps ? 1u : 0u}) {
     put32(bytes, field);

@@ -7,8 +7,9 @@
 // overwritten by the next store), so the cache can only ever give back the
 // pixels that drawing the look gives.
 //
-// Bump kLookVersion whenever a maker's pixels change, so caches written by an
-// older build are not read.
+// The version in a file is kLookVersion mixed with a digest of the sources
+// that draw the looks (the build takes it), so a build never reads what a
+// build with other looks kept.
 #pragma once
 
 #include "platform/render/Texture.hpp"
