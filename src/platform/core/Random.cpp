@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <sstream>
 
 namespace platform {
 
@@ -20,6 +21,43 @@ Random::Random(uint32_t seed) : m_engine(seed) {}
 void Random::seed(uint32_t seed) { m_engine.seed(seed); }
 
 uint32_t Random::nextU32() { return static_cast<uint32_t>(m_engine()); }
+
+std::string Random::stateText() const {
+  std::ostringstream out;
+  out << m_engine;
+  return out.str();
+}
+
+bool Random::setStateText(std::string_view text) {
+  // Checked by hand first: the stream form takes any count of any-sized
+  // numbers without complaint.
+  constexpr size_t kWords = std::mt19937::state_size;
+  size_t count = 0;
+  size_t i = 0;
+  while (i < text.size()) {
+    if (text[i] == ' ') {
+      ++i;
+      continue;
+    }
+    uint64_t value = 0;
+    size_t digits = 0;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+      value = value * 10 + static_cast<uint64_t>(text[i] - '0');
+      if (++digits > 10) return false;
+      ++i;
+    }
+    if (digits == 0) return false;  // neither a space nor a digit
+    const uint64_t limit = count < kWords ? 0xFFFFFFFFull : kWords;
+    if (value > limit || ++count > kWords + 1) return false;
+  }
+  if (count != kWords + 1) return false;
+  std::istringstream in{std::string(text)};
+  std::mt19937 engine;
+  in >> engine;
+  if (!in && !in.eof()) return false;
+  m_engine = engine;
+  return true;
+}
 
 float Random::value() {
   // k / (2^24 - 1) is exactly 1 only for k = 2^24 - 1, and never above it.

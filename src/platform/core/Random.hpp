@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <random>
+#include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -32,6 +34,13 @@ class Random {
   Quat rotationUniform();
   // The engine's next raw output.
   uint32_t nextU32();
+
+  // The engine's whole state as text (the standard's stream form of
+  // std::mt19937: its 624 words and its position, in decimal), and reading
+  // it back. A text that is not such a state leaves the generator as it was
+  // and returns false.
+  std::string stateText() const;
+  bool setStateText(std::string_view text);
 
  private:
   std::mt19937 m_engine;

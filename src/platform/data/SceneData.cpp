@@ -289,6 +289,20 @@ float DataNode::asFloatIn(float min, float max, float fallback) const {
   return readFloatIn(min, max).value_or(fallback);
 }
 
+double DataNode::asDoubleIn(double min, double max, double fallback) const {
+  if (!present()) return fallback;
+  if (!m_value->is_number()) {
+    reportExpected("a number");
+    return fallback;
+  }
+  const double number = m_value->get<double>();
+  if (!(number >= min && number <= max)) {
+    report("must be between " + jsonText(Json(min)) + " and " + jsonText(Json(max)) + ", found " + jsonText(*m_value));
+    return fallback;
+  }
+  return number;
+}
+
 int DataNode::asInt(int fallback) const { return readInt().value_or(fallback); }
 
 int DataNode::asIntIn(int min, int max, int fallback) const {

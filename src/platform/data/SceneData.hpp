@@ -79,6 +79,8 @@ class DataNode {
   // and return the fallback for it.
   float asFloat(float fallback = 0) const;
   float asFloatIn(float min, float max, float fallback = 0) const;
+  // A number kept as a double (game time, where a float would round), within [min, max].
+  double asDoubleIn(double min, double max, double fallback = 0) const;
   int asInt(int fallback = 0) const;
   int asIntIn(int min, int max, int fallback = 0) const;
   bool asBool(bool fallback = false) const;
