@@ -14,6 +14,8 @@
 #include "platform/headless/HeadlessBackend.hpp"
 #include "scenes/BuildList.hpp"
 #include "scenes/SceneAssets.hpp"
+#include "simulation/GravityManager.hpp"
+#include "simulation/SandboxSave.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -63,6 +65,7 @@ struct Run {
   std::unique_ptr<platform::Application> app;
   std::optional<platform::ScriptPlayer> player;
   platform::DumpOptions dumpOptions;
+  std::optional<accretion::SavedSandbox> opened;  // --open: takes the place of the sandbox after the first frame
   bool headless = false;
   int64_t frameLimit = -1;  // no limit
   int64_t frames = 0;
@@ -73,6 +76,12 @@ struct Run {
     if (player && !player->beforeFrame(*app)) return false;
     app->runFrame();
     ++frames;
+    // The scene starts in its first frame; the save then takes its place.
+    if (opened && frames == 1) {
+      if (accretion::GravityManager* registry = accretion::GravityManager::Instance()) {
+        accretion::openSandbox(*registry, *opened);
+      }
+    }
     return true;
   }
   // Writes what the run was asked to leave behind; the exit status.
@@ -140,6 +149,12 @@ int main(int argc, char** argv) {
     startScene = resolveScene(sceneNames, *options->scene);
     if (startScene < 0) return refuse("accretion: --scene: no scene '" + *options->scene + "' in the build list");
   }
+  // A saved sandbox opens in the main scene, from its first frame.
+  const int mainScene = resolveScene(sceneNames, "main");
+  if (options->open) {
+    if (options->scene && startScene != mainScene) return refuse("accretion: --open: opens in the main scene only");
+    startScene = mainScene;
+  }
   auto owned = std::make_unique<Run>();
   Run& run = *owned;
   run.options = options;
@@ -206,6 +221,13 @@ int main(int argc, char** argv) {
   std::shared_ptr<const accretion::SceneAssets> assets = accretion::loadSceneAssets(app, *looks, assetErrors);
   if (!assets) return refuse(assetErrors.joined());
   app.setBuildList(accretion::gameBuildList(assets));
+
+  // A saved sandbox is read and checked in full before anything runs.
+  if (options->open) {
+    const accretion::SandboxFileLimits limits{.tierCount = assets->data.tiers.size()};
+    run.opened = accretion::SaveStore::read(*options->open, limits, error);
+    if (!run.opened) return refuse("accretion: --open: " + error);
+  }
 
   run.dumpOptions = {.frameProfile = options->profile};
   const platform::DumpOptions dumpOptions = run.dumpOptions;

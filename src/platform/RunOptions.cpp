@@ -42,6 +42,7 @@ std::string runOptionsUsage() {
          "  --analytics FILE|off  where usage events go (JSON lines), or nowhere\n"
          "  --log FILE            also write the log there (one line per entry: level, text)\n"
          "  --screenshot FILE     write a PNG of the last frame at exit (window only)\n"
+         "  --open FILE           open a saved sandbox in the main scene (a bad file: exit 2)\n"
          "  --touch               behave as a touch device\n"
          "  --help                this text\n";
 }
@@ -121,7 +122,7 @@ std::optional<RunOptions> parseRunOptions(std::span<const std::string_view> args
       if (!seed) return bad(*text, "a seed (0 to 4294967295)");
       options.seed = *seed;
     } else if (option == "--script" || option == "--dump" || option == "--analytics" || option == "--log" ||
-               option == "--screenshot") {
+               option == "--screenshot" || option == "--open") {
       auto text = value();
       if (!text) return std::nullopt;
       if (text->empty()) return bad(*text, "a file name");
@@ -129,6 +130,7 @@ std::optional<RunOptions> parseRunOptions(std::span<const std::string_view> args
                                            : option == "--dump"       ? options.dump
                                            : option == "--analytics"  ? options.analytics
                                            : option == "--log"        ? options.log
+                                           : option == "--open"       ? options.open
                                                                       : options.screenshot;
       target = std::string(*text);
     } else {

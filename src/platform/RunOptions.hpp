@@ -27,6 +27,7 @@ struct RunOptions {
   std::optional<std::string> analytics;  // a file, or "off"
   std::optional<std::string> log;
   std::optional<std::string> screenshot;
+  std::optional<std::string> open;  // a saved sandbox to open in the main scene
 };
 
 // Parses the arguments after the program name; on a bad one returns nullopt

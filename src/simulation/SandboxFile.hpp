@@ -27,7 +27,7 @@ inline constexpr size_t kMaxSavedNameLength = 64;  // bytes, for the save's and 
 
 // What the reader checks references against.
 struct SandboxFileLimits {
-  size_t maxBodies = 250;  // the settings' largest maximum
+  size_t maxBodies = 250;  // the largest maximum the settings allow
   size_t tierCount = 0;    // the registry's tier list
 };
 

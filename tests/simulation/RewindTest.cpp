@@ -3,82 +3,15 @@
 // with its shaped rocks, Earth with its clouds, Saturn with its rings) is
 // rewound 30 s and run again, and the dump of every body and the complete
 // snapshot match bit for bit at three later times.
-#include "simulation/SandboxSnapshot.hpp"
+#include "SnapshotKit.hpp"
 
-#include "SimulationKit.hpp"
-
-#include "platform/Dump.hpp"
 #include "simulation/Pencils.hpp"
 #include "simulation/UndoManager.hpp"
-
-#include <nlohmann/json.hpp>
-
-#include <cstring>
 
 namespace simulation_tests {
 namespace {
 
-using accretion::BodySnapshot;
 using accretion::SandboxSnapshot;
-
-// The dump entries of the scene's bodies, in scene order.
-nlohmann::ordered_json bodyDump(const platform::Application& app) {
-  nlohmann::ordered_json bodies = nlohmann::ordered_json::array();
-  const nlohmann::ordered_json dump = platform::dumpState(app);
-  for (const auto& object : dump.at("objects")) {
-    for (const auto& component : object.at("components")) {
-      if (component.at("type") == "GravityForce" && !component.at("isDestroyed").get<bool>()) {
-        bodies.push_back(object);
-        break;
-      }
-    }
-  }
-  return bodies;
-}
-
-template <class T>
-bool sameBits(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
-
-// Differences between two snapshots, field by field, bit for bit.
-std::string differences(const SandboxSnapshot& a, const SandboxSnapshot& b) {
-  std::string out;
-  const auto note = [&out](bool same, const std::string& what) {
-    if (!same) out += what + "\n";
-  };
-  note(sameBits(a.time, b.time), "time");
-  note(sameBits(a.physicsAccumulator, b.physicsAccumulator), "physicsAccumulator");
-  note(a.bodies.size() == b.bodies.size(), "body count");
-  for (size_t i = 0; i < std::min(a.bodies.size(), b.bodies.size()); ++i) {
-    const BodySnapshot& x = a.bodies[i];
-    const BodySnapshot& y = b.bodies[i];
-    const std::string at = "body " + std::to_string(i) + " (" + x.name + ") ";
-    note(x.name == y.name, at + "name");
-    note(sameBits(x.mass, y.mass), at + "mass");
-    note(sameBits(x.position, y.position), at + "position");
-    note(sameBits(x.rotation, y.rotation), at + "rotation");
-    note(sameBits(x.velocity, y.velocity), at + "velocity");
-    note(sameBits(x.angularVelocity, y.angularVelocity), at + "angular velocity");
-    note(x.tier == y.tier && x.look.terrainTexture == y.look.terrainTexture && x.look.mesh == y.look.mesh &&
-             x.look.surfaceMaterial == y.look.surfaceMaterial,
-         at + "look");
-    note(x.rings.present == y.rings.present && x.rings.material == y.rings.material &&
-             sameBits(x.rings.tint, y.rings.tint),
-         at + "rings");
-    note(x.clouds.present == y.clouds.present && x.clouds.material == y.clouds.material, at + "clouds");
-  }
-  note(a.followed == b.followed, "followed");
-  note(a.lastSpawn == b.lastSpawn, "lastSpawn");
-  note(a.undoSizes == b.undoSizes && a.undoMembers == b.undoMembers, "undo stack");
-  // Two generators in the same state draw the same: compare a few draws.
-  platform::Random ra = a.random;
-  platform::Random rb = b.random;
-  bool sameDraws = true;
-  for (int i = 0; i < 8; ++i) sameDraws = sameDraws && ra.nextU32() == rb.nextU32();
-  note(sameDraws, "random generator");
-  return out;
-}
 
 class RewindTest : public ::testing::Test {
  protected:
@@ -135,7 +68,7 @@ TEST_F(RewindTest, RunningOnFromARestoredSnapshotRepeatsTheRunBitForBit) {
     while (game.app().time().frameCount() < restart + (checks[i] - start)) game.frame();
     SCOPED_TRACE("check " + std::to_string(i));
     EXPECT_EQ(differences(capture(), first[i]), "");
-    EXPECT_EQ(bodyDump(game.app()), firstDumps[i]);
+    EXPECT_EQ(firstDifference(bodyDump(game.app()), firstDumps[i]), "");
   }
 }
 
