@@ -27,13 +27,7 @@ class RewindTest : public ::testing::Test {
   void runUntil(double seconds) {
     while (game.app().time().time() < seconds) game.frame();
   }
-  void spawn(accretion::Pencils tool, Vec3 at, Vec3 velocity) {
-    game.registry().SetPencil(tool);
-    accretion::EventArgs args;
-    args.initialPosition = at;
-    args.direction = velocity;
-    game.registry().HandleOnVectorUp(&args);
-  }
+  void spawn(accretion::Pencils tool, Vec3 at, Vec3 velocity) { spawnWithTool(game, tool, at, velocity); }
 };
 
 TEST_F(RewindTest, RunningOnFromARestoredSnapshotRepeatsTheRunBitForBit) {

@@ -5,6 +5,7 @@
 #include "SimulationKit.hpp"
 
 #include "platform/Dump.hpp"
+#include "simulation/Pencils.hpp"
 #include "simulation/SandboxSnapshot.hpp"
 
 #include <nlohmann/json.hpp>
@@ -74,6 +75,15 @@ inline std::string differences(const SandboxSnapshot& a, const SandboxSnapshot& 
   for (int i = 0; i < 8; ++i) sameDraws = sameDraws && ra.nextU32() == rb.nextU32();
   note(sameDraws, "random generator");
   return out;
+}
+
+// What releasing a drag from `at` along `velocity` with `tool` makes.
+inline void spawnWithTool(testing_support::GameFixture& game, accretion::Pencils tool, Vec3 at, Vec3 velocity) {
+  game.registry().SetPencil(tool);
+  accretion::EventArgs args;
+  args.initialPosition = at;
+  args.direction = velocity;
+  game.registry().HandleOnVectorUp(&args);
 }
 
 // Where two body dumps first differ ("" when they do not), short enough to read.
