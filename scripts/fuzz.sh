@@ -24,7 +24,7 @@ scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 crashes="build/fuzz/crashes"
 mkdir -p "$crashes"
-for target in script run_options scene_data; do
+for target in script run_options scene_data sandbox_file; do
   mkdir -p "$scratch/$target"
   log="$scratch/$target.log"
   if ! "build/fuzz/tests/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \

@@ -21,7 +21,8 @@ constexpr std::string_view kFormatName = "accretion-sandbox";
 // number); anything much deeper is not a save, and is refused before parsing.
 constexpr int kMaxNesting = 12;
 constexpr size_t kMaxPathLength = 128;
-constexpr size_t kMaxRandomText = 8192;
+// A generator's state: std::mt19937's 624 words and its position.
+constexpr size_t kRandomStateNumbers = 625;
 constexpr size_t kMaxUndoActions = 10000;
 constexpr size_t kMaxUndoMembers = 100000;
 constexpr float kMaxCoordinate = 1.0e6f;
@@ -36,6 +37,19 @@ Json number(float value) { return Json(static_cast<double>(value)); }
 Json vec3(Vec3 v) { return Json::array({number(v.x), number(v.y), number(v.z)}); }
 Json quat(Quat q) { return Json::array({number(q.w), number(q.x), number(q.y), number(q.z)}); }
 Json color(platform::Color c) { return Json::array({number(c.r), number(c.g), number(c.b), number(c.a)}); }
+
+// The generator's stream form as the numbers it is made of.
+Json randomState(const platform::Random& random) {
+  Json out = Json::array();
+  const std::string text = random.stateText();
+  size_t i = 0;
+  while (i < text.size()) {
+    const size_t end = std::min(text.find(' ', i), text.size());
+    if (end > i) out.push_back(std::stoull(text.substr(i, end - i)));
+    i = end + 1;
+  }
+  return out;
+}
 
 Json bodyJson(const BodySnapshot& body) {
   Json out;
@@ -266,8 +280,21 @@ class Reader {
   }
 
   void random(const DataNode& node, platform::Random& out) {
-    const std::string state = text(node, kMaxRandomText);
-    if (!state.empty() && !out.setStateText(state)) node.report("not a random generator's state");
+    if (!node.isArray() || node.size() != kRandomStateNumbers) {
+      node.report("expected the " + std::to_string(kRandomStateNumbers) + " numbers of a generator's state");
+      return;
+    }
+    std::string state;
+    for (size_t i = 0; i < kRandomStateNumbers; ++i) {
+      const double word = node.at(i).asDoubleIn(0.0, 4294967295.0, -1.0);
+      if (word < 0.0) return;
+      if (word != std::floor(word)) {
+        node.at(i).report("expected a whole number");
+        return;
+      }
+      state += std::to_string(static_cast<uint64_t>(word)) + ' ';
+    }
+    if (!out.setStateText(state)) node.report("not a random generator's state");
   }
 
   const SandboxFileLimits& m_limits;
@@ -305,8 +332,8 @@ std::string writeSandboxFile(const SavedSandbox& sandbox) {
     undo.push_back(std::move(action));
   }
   out["undo"] = std::move(undo);
-  out["random"] = state.random.stateText();
-  out["names"] = state.names ? Json(state.names->stateText()) : Json(nullptr);
+  out["random"] = randomState(state.random);
+  out["names"] = state.names ? randomState(*state.names) : Json(nullptr);
   Json bodies = Json::array();
   for (const BodySnapshot& body : state.bodies) bodies.push_back(bodyJson(body));
   out["bodies"] = std::move(bodies);
