@@ -90,21 +90,6 @@ platform::Button& Kit::button(const std::string& name, platform::Transform* pare
   return button;
 }
 
-platform::Button& Kit::iconButton(const std::string& name, platform::Transform* parent, const Place& place,
-                                  platform::TexturePtr icon, const std::string& caption, platform::Color tint) {
-  platform::Button& button = this->button(name, parent, place, "", 14.0f);
-  platform::Transform* root = &button.transform();
-  const float side = place.size.y - 26.0f;
-  auto& iconRect = element(name + "Icon", root, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -4}, {side, side}});
-  auto& image = iconRect.gameObject().addComponent<platform::Image>();
-  image.texture = std::move(icon);
-  image.color = tint;
-  image.preserveAspect = true;
-  image.raycastTarget = false;
-  label(name + "Label", root, {{0, 0}, {1, 0}, {0.5f, 0}, {0, 2}, {-4, 20}}, caption, 13.0f);
-  return button;
-}
-
 platform::Toggle& Kit::toggle(const std::string& name, platform::Transform* parent, const Place& place,
                               const std::string& caption) {
   auto& rect = element(name, parent, place);

@@ -71,9 +71,6 @@ class Kit {
   // A rounded button with a label (and an optional icon above or instead of it).
   platform::Button& button(const std::string& name, platform::Transform* parent, const Place& place,
                            const std::string& text, float fontSize = 16.0f, platform::Color color = colors::kButton);
-  // A button with a square icon texture and a caption under it.
-  platform::Button& iconButton(const std::string& name, platform::Transform* parent, const Place& place,
-                               platform::TexturePtr icon, const std::string& caption, platform::Color tint = {1, 1, 1, 1});
   // A switch with a check mark and a caption to its right. The place needs a
   // fixed height (not stretched): the box is square and sized from it.
   platform::Toggle& toggle(const std::string& name, platform::Transform* parent, const Place& place,
