@@ -35,6 +35,7 @@
 #include "ui/SettingsPopUp.hpp"
 #include "ui/StripScrollCue.hpp"
 #include "ui/TextField.hpp"
+#include "ui/TimelineSlider.hpp"
 #include "ui/TimeStateDisplay.hpp"
 #include "ui/UIFPS.hpp"
 
@@ -51,6 +52,8 @@ namespace {
 constexpr float kButton = 56.0f;  // touch targets: at least 44 points on every screen
 constexpr float kGap = 8.0f;
 constexpr float kMargin = 12.0f;
+constexpr float kTimelineWidth = 3 * kButton;
+constexpr float kTimelineInset = 22.0f;
 constexpr float kPaletteHeight = 118.0f;
 constexpr Vec2 kToolSize{84.0f, 100.0f};
 constexpr float kListWidth = 210.0f;
@@ -325,7 +328,14 @@ InterfaceParts buildInterface(platform::Scene& scene, const SceneAssets& assets,
   parts.resetTime = &timeButton(kit, top, "ResetTime", x, ">", parts.normalMarker);
   x += kButton + kGap;
   parts.nextFastForward = &timeButton(kit, top, "NextFastForward", x, ">>", parts.fastForwardMarker);
-  x += kButton + kGap * 3;
+  x += kButton + kGap;
+  // The recorded last minute, right of the time buttons (the bar's flow keeps it beside them or on the next row).
+  // Its handle reaches past the track's ends, so the track keeps clear of the neighbours.
+  auto& timelineArea = kit.element("timelineArea", top, ui::topLeft({x, 0}, {kTimelineWidth, kButton}));
+  platform::Slider& timeline = kit.slider("timeline", &timelineArea.transform(),
+                                          {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-2 * kTimelineInset, 0}});
+  timelineArea.gameObject().addComponent<TimelineSlider>().slider = timeline;
+  x += kTimelineWidth + kGap * 3;
   parts.toggleViewCameraFullScreen =
       &kit.button("ToggleViewCameraFullScreen", top, ui::topLeft({x, 0}, {kButton, kButton}), "3D", 18.0f);
   x += kButton + kGap;
