@@ -16,7 +16,6 @@ using platform::DataNode;
 
 namespace {
 
-constexpr float kMaxMass = 80000.0f;
 constexpr std::size_t kMostTiers = 64;
 constexpr std::size_t kMostLooks = 32;  // textures, meshes and ring colours of one band
 constexpr float kMostLightRange = 10000.0f;
@@ -59,8 +58,8 @@ std::shared_ptr<ObjectTier> readTier(const DataNode& node, platform::Resources& 
   auto tier = std::make_shared<ObjectTier>();
   tier->name = node["name"].asString();
   if (tier->name.empty()) node["name"].report("must not be empty");
-  tier->minMass = node["minMass"].asFloatIn(0.0f, kMaxMass);
-  tier->maxMass = node["maxMass"].asFloatIn(0.0f, kMaxMass);
+  tier->minMass = node["minMass"].asFloatIn(0.0f, GravityManager::kMaxMass);
+  tier->maxMass = node["maxMass"].asFloatIn(0.0f, GravityManager::kMaxMass);
   if (tier->maxMass < tier->minMass) node["maxMass"].report("must not be below minMass");
   tier->spheric = node.optBool("spheric", true);
   tier->freeAxis = node.optBool("freeAxis", false);
@@ -102,7 +101,7 @@ std::shared_ptr<ObjectTier> readTier(const DataNode& node, platform::Resources& 
 // Over every rounded mass a body can have, `curve` must stay within [low, high]
 // (keys with tangents can swing past their values between them).
 void checkCurveOverMasses(const platform::AnimationCurve& curve, const DataNode& node, float low, float high) {
-  for (int mass = 0; mass <= static_cast<int>(kMaxMass); ++mass) {
+  for (int mass = 0; mass <= static_cast<int>(GravityManager::kMaxMass); ++mass) {
     const float value = curve.evaluate(static_cast<float>(mass) / GravityManager::kCurveMassUnit);
     if (!(value >= low && value <= high)) {
       node.report("gives " + platform::defaultFloatText(value) + " at the mass " + std::to_string(mass) +
@@ -116,7 +115,7 @@ void checkCurveOverMasses(const platform::AnimationCurve& curve, const DataNode&
 // Every rounded mass from 0 to 80000 must fall in some band (bands in list
 // order; a mass falls in the first band that holds it).
 void checkCoverage(const std::vector<ObjectTierPtr>& tiers, const DataNode& list) {
-  for (int mass = 0; mass <= static_cast<int>(kMaxMass); ++mass) {
+  for (int mass = 0; mass <= static_cast<int>(GravityManager::kMaxMass); ++mass) {
     const float value = static_cast<float>(mass);
     bool covered = false;
     for (const auto& tier : tiers) covered |= tier->minMass <= value && value <= tier->maxMass;
@@ -153,8 +152,8 @@ void readBinarySystems(const std::string& directory, GameData& out, DataErrors& 
     node.expectOnly({"PreConfName", "centralMass", "orbitalMass", "distance", "relativeVelocity"});
     BinarySystemData preset;
     preset.PreConfName = node["PreConfName"].asString();
-    preset.centralMass = node.optFloatIn("centralMass", 0.0f, kMaxMass, preset.centralMass);
-    preset.orbitalMass = node.optFloatIn("orbitalMass", 0.0f, kMaxMass, preset.orbitalMass);
+    preset.centralMass = node.optFloatIn("centralMass", 0.0f, GravityManager::kMaxMass, preset.centralMass);
+    preset.orbitalMass = node.optFloatIn("orbitalMass", 0.0f, GravityManager::kMaxMass, preset.orbitalMass);
     preset.distance = node.optFloatIn("distance", 0.0f, kMostDistance, preset.distance);
     preset.relativeVelocity = node.optFloatIn("relativeVelocity", 0.0f, kMostSpeed, preset.relativeVelocity);
     out.binarySystems.push_back(preset);
@@ -186,7 +185,7 @@ void readSolarSystem(const std::string& directory, platform::Resources& resource
     CustomWorldData record;
     record.worldNameKey = node["worldNameKey"].asString();
     if (node.has("worldNameKey") && record.worldNameKey.empty()) node["worldNameKey"].report("must not be empty");
-    record.worldMass = node["worldMass"].asFloatIn(0.0f, kMaxMass);
+    record.worldMass = node["worldMass"].asFloatIn(0.0f, GravityManager::kMaxMass);
     record.surfaceMaterialPath = readMaterialPath(node, "surfaceMaterialPath", record.surfaceMaterialPath, resources);
     record.atmosphereThickness =
         node.optFloatIn("atmosphereThickness", 0.0f, kMostShellThickness, record.atmosphereThickness);

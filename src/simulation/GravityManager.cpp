@@ -36,8 +36,6 @@ using platform::Vec3;
 
 namespace {
 
-constexpr float kMaxMass = 80000.0f;
-constexpr float kGravityThreshold = 50.0f;
 constexpr float kExplosionMass = 500.0f;
 constexpr float kExplosionSeconds = 5.0f;
 constexpr float kProtoSystemCentreMass = 9000.0f;
@@ -173,15 +171,16 @@ void GravityManager::ApplyParameters(float newMass, Vec3 newVelocity, platform::
     }
   }
 
-  GridWarpForce* push = biggestObject.gridWarpForce.get();
-  if (biggestRB.mass() < kGravityThreshold) {
-    biggestObject.setEnabled(false);
-    if (push) push->setEnabled(false);
-    return;
-  }
-  biggestObject.setEnabled(true);
-  if (push) {
-    push->setEnabled(true);
+  ApplyGravitySwitch(biggestObject, biggestRB.mass());
+}
+
+void GravityManager::ApplyGravitySwitch(GravityForce& body, float mass) {
+  const bool pulls = mass >= kGravityThreshold;
+  body.setEnabled(pulls);
+  GridWarpForce* push = body.gridWarpForce.get();
+  if (!push) return;
+  push->setEnabled(pulls);
+  if (pulls) {
     push->m_ForceScale = 50.0f;
     push->m_Radius = massToGridForceRadiusCurve.evaluate(mass / kCurveMassUnit);
   }

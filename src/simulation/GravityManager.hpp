@@ -45,6 +45,10 @@ class GravityManager final : public SceneSingleton<GravityManager> {
   std::vector<platform::Ref<GravityForce>> objects;
   // The two mass curves are keyed by mass in this unit.
   static constexpr float kCurveMassUnit = 60000.0f;
+  // A body's mass is clamped to this.
+  static constexpr float kMaxMass = 80000.0f;
+  // Bodies at least this heavy pull the others and dent the grid.
+  static constexpr float kGravityThreshold = 50.0f;
   platform::AnimationCurve massToScaleCurve;
   platform::AnimationCurve massToGridForceRadiusCurve;
   float startMass = 100.0f;
@@ -61,6 +65,8 @@ class GravityManager final : public SceneSingleton<GravityManager> {
   void ApplyParameters(float newMass, platform::Vec3 newVelocity, platform::Rigidbody& biggestRB,
                        GravityForce& biggestObject, platform::Vec3 newTilt);
   float massToScale(float mass) const;
+  // Turns a body's pull and its grid push on or off for `mass`, sizing the push.
+  void ApplyGravitySwitch(GravityForce& body, float mass);
   void DeleteObject(GravityForce* o, bool loop);
   void ClearAll();
   void ClearAllObjectsInArray(const BodyList& objectsArray);

@@ -2,6 +2,7 @@
 #include "simulation/SandboxFile.hpp"
 
 #include "platform/data/SceneData.hpp"
+#include "simulation/GravityManager.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -29,7 +30,6 @@ constexpr float kMaxCoordinate = 1.0e6f;
 constexpr float kMaxSpeed = 1.0e5f;
 constexpr float kMaxTurn = 1.0e3f;
 constexpr float kMaxTorque = 1.0e12f;
-constexpr float kMaxMass = 80000.0f;
 
 // ---- Writing ----
 
@@ -226,7 +226,7 @@ class Reader {
 
   void body(const DataNode& node, BodySnapshot& out) {
     out.name = text(node["name"], kMaxSavedNameLength);
-    out.mass = node["mass"].asFloatIn(0.0f, kMaxMass);
+    out.mass = node["mass"].asFloatIn(0.0f, GravityManager::kMaxMass);
     out.position = vec3(node["position"], kMaxCoordinate);
     out.rotation = quat(node["rotation"]);
     out.velocity = vec3(node["velocity"], kMaxSpeed);

@@ -2,7 +2,6 @@
 #include "simulation/SandboxSnapshot.hpp"
 
 #include "appearance/AtmosphereController.hpp"
-#include "appearance/GridWarpForce.hpp"
 #include "appearance/RingController.hpp"
 #include "appearance/WorldSkin.hpp"
 #include "foundation/DataBuilder.hpp"
@@ -27,8 +26,6 @@ using platform::Vec3;
 
 namespace {
 
-constexpr float kCurveMassUnit = 60000.0f;
-constexpr float kGravityThreshold = 50.0f;
 
 // The live ring set or cloud shell of a body: both are made as its direct
 // children (one already on its way out is no longer there).
@@ -154,16 +151,7 @@ GravityForce* restoreBody(GravityManager& registry, const BodySnapshot& recorded
   restoreRings(registry, transform, recorded.rings);
   restoreClouds(registry, transform, recorded.clouds);
 
-  GridWarpForce* push = body->gridWarpForce.get();
-  const bool pulls = recorded.mass >= kGravityThreshold;
-  body->setEnabled(pulls);
-  if (push) {
-    push->setEnabled(pulls);
-    if (pulls) {
-      push->m_ForceScale = 50.0f;
-      push->m_Radius = registry.massToGridForceRadiusCurve.evaluate(recorded.mass / kCurveMassUnit);
-    }
-  }
+  registry.ApplyGravitySwitch(*body, recorded.mass);
   rigidbody->setAngularVelocity(recorded.angularVelocity);
   if (recorded.pendingTorque != Vec3{0.0f}) rigidbody->addTorque(recorded.pendingTorque);
   // Last: the placements above renormalise, this puts the exact pose back.
