@@ -29,5 +29,5 @@ if [ "$preset" = release ]; then
   install_packages "${WEB_PACKAGES[@]}"
   cmake --preset web >/dev/null
   cmake --build --preset web
-  node --experimental-websocket --test tests/web/
+  XDG_CACHE_HOME="$PWD/build/release/test-cache" node --experimental-websocket --test tests/web/
 fi
