@@ -49,6 +49,7 @@ constexpr CommandSpec kCommands[] = {
     {"touch", Kind::Touch, 3, {Arg::Finger, kXY, kXY}},
     {"untouch", Kind::Untouch, 1, {Arg::Finger}},
     {"click", Kind::Click, 0, {}, true},
+    {"click-if-shown", Kind::ClickIfShown, 0, {}, true},
     {"dump", Kind::Dump, 0, {}, true},
     {"screenshot", Kind::Screenshot, 0, {}, true},
     {"background", Kind::Background},
@@ -197,7 +198,7 @@ std::optional<Script> parseScript(std::string_view text, const std::string& file
         if (words.size() != 2) return fail("key: expected one key name");
         command.key = keyFromName(words[1]);
         if (command.key == Key::None) return fail("key: unknown key '" + std::string(words[1]) + "'");
-      } else if (syntax->kind == Kind::Click) {
+      } else if (syntax->kind == Kind::Click || syntax->kind == Kind::ClickIfShown) {
         command.text = std::string(rest);
       } else {
         if (words.size() != 2) return fail(std::string(name) + ": expected one file name");
@@ -295,6 +296,7 @@ void ScriptPlayer::stepActive(Application& app) {
       return;
     }
     case Kind::Click:
+    case Kind::ClickIfShown:
       if (frame == 0) {
         input.setPointer(m_active.target);
         input.pressButton(0);
@@ -333,9 +335,11 @@ bool ScriptPlayer::beforeFrame(Application& app) {
         m_active = {&command, 0, static_cast<int>(n[5]) + 2};
         stepActive(app);
         return true;
-      case Kind::Click: {
+      case Kind::Click:
+      case Kind::ClickIfShown: {
         std::optional<Vec2> centre;
         if (m_services.locateControl) centre = m_services.locateControl(app, command.text);
+        if (!centre && command.kind == Kind::ClickIfShown) break;
         if (!centre) {
           fail(command, "click: no active on-screen control named '" + command.text + "'");
           return false;

@@ -15,6 +15,8 @@
 //   touch I X Y | untouch I  finger I at (X, Y) / lifted (finger 0 is pointer button 0)
 //   click NAME               press on the centre of the active on-screen control
 //                            named NAME in one frame, release it in the next
+//   click-if-shown NAME      the same when that control is on screen, else nothing
+//                            (for generated scripts, which cannot know the screen)
 //   dump FILE                write the state dump now
 //   screenshot FILE          write a PNG of the last frame (window backend only)
 //   background | foreground  the application goes to the background / comes back
@@ -41,7 +43,7 @@ namespace platform {
 class Application;
 
 struct ScriptCommand {
-  enum class Kind { Frames, Pointer, Down, Up, Drag, Wheel, Key, Text, Touch, Untouch, Click, Dump, Screenshot,
+  enum class Kind { Frames, Pointer, Down, Up, Drag, Wheel, Key, Text, Touch, Untouch, Click, ClickIfShown, Dump, Screenshot,
                     Background, Foreground, Quit };
   Kind kind = Kind::Frames;
   int line = 0;

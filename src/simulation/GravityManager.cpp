@@ -80,6 +80,7 @@ void GravityManager::onDestroy() {
 void GravityManager::FindAndCountObjects() {
   for (GravityForce* body : scene().findObjectsOfType<GravityForce>()) {
     objects.push_back(body);
+    if (body->myRigidbody) massLedger.in += body->myRigidbody->mass();
   }
   EventManager::TriggerOnUpdateCounter(nullptr);
 }
@@ -122,6 +123,7 @@ SceneObject* GravityManager::CreateObject(Vec3 initialPosition, Vec3 velocity, f
     if (auto* reference = relativeTo->gameObject().getComponent<platform::Rigidbody>()) velocity += reference->velocity();
   }
   ApplyParameters(mass, velocity, *rigidbody, *body, Vec3{originalTilt, 0.0f, 0.0f});
+  massLedger.in += rigidbody->mass();
   objects.push_back(body);
   EventManager::TriggerOnUpdateCounter(nullptr);
   EventArgs created;
@@ -188,10 +190,13 @@ void GravityManager::ApplyGravitySwitch(GravityForce& body, float mass) {
 
 // ---- Deletion ----
 
-void GravityManager::DeleteObject(GravityForce* o, bool loop) {
+void GravityManager::DeleteObject(GravityForce* o, bool loop) { removeBody(o, loop, true); }
+
+void GravityManager::removeBody(GravityForce* o, bool loop, bool counted) {
   // A body already deleted (absorbed, cleared, cleaned up) is gone even while
   // its host object waits for the end of the frame: it is not announced twice.
   if (!o || o->IsDestroyed()) return;
+  if (counted && o->myRigidbody) massLedger.out += o->myRigidbody->mass();
   SceneObject& host = o->gameObject();
   o->MarkAsDestroyed();
   scene().destroy(host);
@@ -396,6 +401,7 @@ void GravityManager::FuseObjects(GravityForce* o1, GravityForce* o2) {
     scene().destroy(shell->gameObject());
   }
   ApplyParameters(massA + massB, velocity, *survivor.myRigidbody, survivor, tilt);
+  massLedger.merged(massA, massB, survivor.myRigidbody->mass(), kMaxMass);
   if (massA + massB > kExplosionMass && explosionParticle) {
     SceneObject& explosion = scene().instantiate(explosionParticle, absorbed.transform().position(),
                                                  app().random().rotationUniform());
@@ -409,7 +415,7 @@ void GravityManager::FuseObjects(GravityForce* o1, GravityForce* o2) {
   if (InputInterface* controller = InputInterface::Instance()) {
     if (controller->FollowedObject() == &absorbed.transform()) controller->FollowObject(&survivor.transform());
   }
-  DeleteObject(&absorbed, false);
+  removeBody(&absorbed, false, false);
   EventArgs fused;
   fused.sender = survivor.gameObject();
   EventManager::TriggerOnFusedObjects(&fused);
@@ -477,6 +483,10 @@ void GravityManager::describe(nlohmann::json& out) const {
   out["currentPencil"] = pencilName(currentPencil);
   out["lastSpawn"] = platform::jsonRef(lastSpawn);
   out["tiers"] = tiers.size();
+  out["massLedger"] = {{"in", massLedger.in},
+                       {"out", massLedger.out},
+                       {"capped", massLedger.capped},
+                       {"rounding", massLedger.rounding}};
 }
 
 }  // namespace accretion

@@ -14,6 +14,7 @@
 #include "platform/physics/Physics.hpp"
 #include "simulation/BinarySystemData.hpp"
 #include "simulation/GravityPass.hpp"
+#include "simulation/MassLedger.hpp"
 #include "simulation/Pencils.hpp"
 
 #include <optional>
@@ -55,6 +56,7 @@ class GravityManager final : public SceneSingleton<GravityManager> {
   Pencils currentPencil = Pencils::None;
   std::vector<ObjectTierPtr> tiers;
   platform::Ref<GravityForce> lastSpawn;
+  MassLedger massLedger;
 
   // ---- Registry ----
   // Makes one body; empty when refused at the limit with clean-up off.
@@ -143,6 +145,10 @@ class GravityManager final : public SceneSingleton<GravityManager> {
   void onDestroy() override;
 
  private:
+  // Deletes `o`; `counted` says whether its mass leaves the sandbox (a body
+  // absorbed by a merger passes its mass on).
+  void removeBody(GravityForce* o, bool loop, bool counted);
+
   GravityPass m_gravityPass;
 };
 

@@ -217,12 +217,16 @@ void restoreSandbox(GravityManager& registry, const SandboxSnapshot& snapshot) {
   registry.objects.clear();
   EventManager::TriggerOnDestroyedAll();
 
+  // The restored moment opens a fresh account of the sandbox's mass.
+  registry.massLedger = {};
   std::vector<GravityForce*> made;
   made.reserve(snapshot.bodies.size());
   for (const BodySnapshot& recorded : snapshot.bodies) {
     GravityForce* body = restoreBody(registry, recorded);
     made.push_back(body);
-    if (body) registry.objects.push_back(body);
+    if (!body) continue;
+    registry.objects.push_back(body);
+    registry.massLedger.in += body->myRigidbody->mass();
   }
   const auto bodyAt = [&made](int32_t index) -> GravityForce* {
     return index >= 0 && static_cast<size_t>(index) < made.size() ? made[static_cast<size_t>(index)] : nullptr;

@@ -116,20 +116,30 @@ TEST(ScriptTest, OnlyFramesDragAndClickAdvanceAndOneFrameInputsLastOneFrame) {
   EXPECT_EQ(seen[7], "0.000000 x100 up");
 }
 
-TEST(ScriptTest, ClickOnAMissingControlStopsTheRunWithTheLine) {
-  std::string error;
-  auto script = parseScript("frames 1\nclick NoSuchButton\n", "s.txt", error);
-  ASSERT_TRUE(script);
-  TestApp test;
-  ScriptPlayer player(std::move(*script), {});
-  int frames = 0;
-  while (player.beforeFrame(test.app())) {
-    test.frame();
-    ++frames;
+TEST(ScriptTest, AMissingControlStopsAClickButNotAClickIfShown) {
+  struct Case {
+    const char* text;
+    int frames;
+    std::optional<std::string> error;
+  };
+  const Case cases[] = {
+      {"frames 1\nclick NoSuchButton\nframes 1\n", 1, "s.txt:2: click: no active on-screen control named 'NoSuchButton'"},
+      {"frames 1\nclick-if-shown NoSuchButton\nframes 1\n", 2, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    auto script = parseScript(c.text, "s.txt", error);
+    ASSERT_TRUE(script) << error;
+    TestApp test;
+    ScriptPlayer player(std::move(*script), {});
+    int frames = 0;
+    while (player.beforeFrame(test.app())) {
+      test.frame();
+      ++frames;
+    }
+    EXPECT_EQ(frames, c.frames) << c.text;
+    EXPECT_EQ(player.error(), c.error) << c.text;
   }
-  EXPECT_EQ(frames, 1);
-  ASSERT_TRUE(player.error());
-  EXPECT_EQ(*player.error(), "s.txt:2: click: no active on-screen control named 'NoSuchButton'");
 }
 
 TEST(ScriptTest, BackgroundAndForegroundPauseTheApplication) {

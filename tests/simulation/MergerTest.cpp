@@ -76,6 +76,26 @@ TEST_F(MergerTest, AMergerAboveEightyThousandIsClamped) {
   EXPECT_EQ(a.gameObject().name(), "Black hole - 80000M");
 }
 
+TEST_F(MergerTest, TheMassLedgerFollowsSpawnsTheCapAndDeletions) {
+  const auto& ledger = registry().massLedger;
+  const double start = ledger.balance();
+  GravityForce& a = body(50000.0f, {0.0f, 0.0f, 0.0f});
+  GravityForce& b = body(40000.0f, {500.0f, 0.0f, 0.0f});
+  GravityForce& c = body(100.0f, {-500.0f, 0.0f, 0.0f});
+  GravityForce& d = body(60.0f, {0.0f, 0.0f, 500.0f});
+  EXPECT_EQ(ledger.balance() - start, 90160.0);
+  registry().FuseObjects(&a, &b);
+  EXPECT_EQ(ledger.capped, 10000.0) << "the cap took what 80000 could not hold";
+  registry().FuseObjects(&c, &d);
+  EXPECT_EQ(ledger.capped, 10000.0) << "a merger below the cap passes all its mass on";
+  EXPECT_GT(ledger.rounding, 0.0);
+  EXPECT_EQ(ledger.balance() - start, 80160.0);
+  registry().DeleteObject(&c, false);
+  EXPECT_EQ(ledger.balance() - start, 80000.0);
+  registry().ClearAll();
+  EXPECT_EQ(ledger.balance(), 0.0);
+}
+
 TEST_F(MergerTest, TheExplosionTravelsWithTheSurvivorForFiveSecondsOfGameTime) {
   GravityForce& a = body(3000.0f, {0.0f, 0.0f, 0.0f}, {10.0f, 0.0f, 0.0f});
   GravityForce& b = body(1000.0f, {40.0f, 0.0f, 0.0f}, {10.0f, 0.0f, 0.0f});

@@ -37,9 +37,9 @@ int main(int argc, char** argv) {
   const std::string dir = testing_support::makeTempDir("soak-run");
   int failed = 0;
   for (uint32_t seed = firstSeed; seed < firstSeed + seeds; ++seed) {
-    const auto problems = testing_support::soakRun(seed, frames, dir);
-    std::printf("soak: seed %u, %lld frames: %s\n", seed, static_cast<long long>(frames),
-                problems.empty() ? "sound" : "PROBLEMS");
+    const auto [problems, gameSeconds] = testing_support::soakRun(seed, frames, dir);
+    std::printf("soak: seed %u, %lld frames, %.1f s of game time: %s\n", seed, static_cast<long long>(frames),
+                gameSeconds, problems.empty() ? "sound" : "PROBLEMS");
     for (const auto& problem : problems) std::printf("  %s\n", problem.c_str());
     failed += problems.empty() ? 0 : 1;
   }
