@@ -11,10 +11,7 @@
 #include "scenes/SceneAssets.hpp"
 #include "scenes/UiKit.hpp"
 #include "simulation/TimeControl.hpp"
-#include "platform/ui/ContentSizeFitter.hpp"
-#include "platform/ui/LayoutGroup.hpp"
 #include "platform/render/Material.hpp"
-#include "platform/ui/RectMask.hpp"
 #include "platform/data/Resources.hpp"
 #include "platform/ui/ScrollRect.hpp"
 #include "platform/ui/ToggleGroup.hpp"
@@ -76,42 +73,6 @@ platform::Button& timeButton(ui::Kit& kit, platform::Transform* parent, const st
   return button;
 }
 
-
-// A scrolling strip of buttons: viewport (clipping) and a content row that grows with its buttons.
-platform::ScrollRect& strip(ui::Kit& kit, const std::string& name, platform::Transform* parent, const Place& place,
-                            bool horizontal) {
-  auto& rect = kit.element(name, parent, place);
-  auto& scroll = rect.gameObject().addComponent<platform::ScrollRect>();
-  auto& viewport = kit.element(name + "Viewport", &rect.transform(), ui::fill());
-  auto& hitArea = viewport.gameObject().addComponent<platform::Image>();
-  hitArea.color = {0.0f, 0.0f, 0.0f, 0.0f};
-  viewport.gameObject().addComponent<platform::RectMask>();
-  auto& content = kit.element(name + "Content", &viewport.transform(),
-                              horizontal ? Place{{0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {0, 0}}
-                                         : Place{{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 0}});
-  if (horizontal) {
-    auto& row = content.gameObject().addComponent<platform::HorizontalLayoutGroup>();
-    row.setSpacing(kGap);
-    row.setPadding({kGap, kGap, kGap, kGap});
-    row.setChildAlignment(platform::TextAnchor::MiddleLeft);
-    row.setControlChildSize(false, false);
-    row.setChildForceExpand(false, false);
-    content.gameObject().addComponent<platform::ContentSizeFitter>().setHorizontalFit(platform::FitMode::PreferredSize);
-  } else {
-    auto& column = content.gameObject().addComponent<platform::VerticalLayoutGroup>();
-    column.setSpacing(4.0f);
-    column.setPadding({4, 4, 4, 4});
-    column.setChildAlignment(platform::TextAnchor::UpperCenter);
-    column.setControlChildSize(true, false);
-    column.setChildForceExpand(true, false);
-    content.gameObject().addComponent<platform::ContentSizeFitter>().setVerticalFit(platform::FitMode::PreferredSize);
-  }
-  scroll.content = content;
-  scroll.viewport = viewport;
-  scroll.horizontal = horizontal;
-  scroll.vertical = !horizontal;
-  return scroll;
-}
 
 // A strip's arrows over its edge fades, one each side, shown where it has more.
 void addScrollCue(ui::Kit& kit, const std::string& name, platform::ScrollRect& scroll) {
@@ -176,7 +137,7 @@ void buildPalette(ui::Kit& kit, platform::Transform* panelRoot, PencilsPanel& pa
   palette.backButton = back;
   const Place stripPlace{{0, 0}, {1, 1}, {0.5f, 0.5f}, {(kButton + kGap) * 0.5f, 0}, {-(kButton + 2 * kGap), 0}};
   auto makeStrip = [&](const std::string& name, bool shown) -> platform::ScrollRect& {
-    platform::ScrollRect& scroll = strip(kit, name, panelRoot, stripPlace, true);
+    platform::ScrollRect& scroll = kit.strip(name, panelRoot, stripPlace, true);
     scroll.gameObject().addComponent<ScrollButtons>();
     addScrollCue(kit, name, scroll);
     scroll.gameObject().setActive(shown);
@@ -415,7 +376,7 @@ InterfaceParts buildInterface(platform::Scene& scene, const SceneAssets& assets,
   // The list of bodies on the left.
   platform::Image& listPanel = kit.panel("objectsListPanel", root,
                                          {{0, 0}, {0, 1}, {0, 0.5f}, {kMargin, 22}, {kListWidth, -(2 * kMargin + kButton + 36 + kPaletteHeight + 16)}});
-  platform::ScrollRect& list = strip(kit, "scrollRect", &listPanel.transform(), ui::fill(4.0f), false);
+  platform::ScrollRect& list = kit.strip("scrollRect", &listPanel.transform(), ui::fill(4.0f), false);
   auto& bodies = list.gameObject().addComponent<ObjectsScrollList>();
   bodies.buttonTemplate = listButtonTemplate(kit.resources());
   bodies.scrollRect = list;

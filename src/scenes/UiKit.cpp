@@ -5,6 +5,9 @@
 #include "platform/core/Layers.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/render/Camera.hpp"
+#include "platform/ui/ContentSizeFitter.hpp"
+#include "platform/ui/LayoutGroup.hpp"
+#include "platform/ui/RectMask.hpp"
 
 #include <algorithm>
 
@@ -15,6 +18,7 @@ using platform::Vec2;
 namespace {
 
 constexpr float kRoundedBorder = 16.0f;  // the corner radius of the "ui/rounded" texture
+constexpr float kStripGap = 8.0f;
 
 void applyPlace(platform::RectTransform& rect, const Place& place) {
   rect.setAnchors(place.anchorMin, place.anchorMax);
@@ -138,6 +142,41 @@ platform::Slider& Kit::slider(const std::string& name, platform::Transform* pare
   slider.setFillRect(fillImage.rectTransform());
   slider.setHandleRect(handle.rectTransform());
   return slider;
+}
+
+platform::ScrollRect& Kit::strip(const std::string& name, platform::Transform* parent, const Place& place,
+                                 bool horizontal) {
+  auto& rect = element(name, parent, place);
+  auto& scroll = rect.gameObject().addComponent<platform::ScrollRect>();
+  auto& viewport = element(name + "Viewport", &rect.transform(), fill());
+  auto& hitArea = viewport.gameObject().addComponent<platform::Image>();
+  hitArea.color = {0.0f, 0.0f, 0.0f, 0.0f};
+  viewport.gameObject().addComponent<platform::RectMask>();
+  auto& content = element(name + "Content", &viewport.transform(),
+                          horizontal ? Place{{0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {0, 0}}
+                                     : Place{{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 0}});
+  if (horizontal) {
+    auto& row = content.gameObject().addComponent<platform::HorizontalLayoutGroup>();
+    row.setSpacing(kStripGap);
+    row.setPadding({kStripGap, kStripGap, kStripGap, kStripGap});
+    row.setChildAlignment(platform::TextAnchor::MiddleLeft);
+    row.setControlChildSize(false, false);
+    row.setChildForceExpand(false, false);
+    content.gameObject().addComponent<platform::ContentSizeFitter>().setHorizontalFit(platform::FitMode::PreferredSize);
+  } else {
+    auto& column = content.gameObject().addComponent<platform::VerticalLayoutGroup>();
+    column.setSpacing(4.0f);
+    column.setPadding({4, 4, 4, 4});
+    column.setChildAlignment(platform::TextAnchor::UpperCenter);
+    column.setControlChildSize(true, false);
+    column.setChildForceExpand(true, false);
+    content.gameObject().addComponent<platform::ContentSizeFitter>().setVerticalFit(platform::FitMode::PreferredSize);
+  }
+  scroll.content = content;
+  scroll.viewport = viewport;
+  scroll.horizontal = horizontal;
+  scroll.vertical = !horizontal;
+  return scroll;
 }
 
 }  // namespace accretion::ui

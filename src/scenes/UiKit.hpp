@@ -8,6 +8,7 @@
 #include "platform/ui/Image.hpp"
 #include "platform/math/Math.hpp"
 #include "platform/ui/RectTransform.hpp"
+#include "platform/ui/ScrollRect.hpp"
 #include "platform/ui/Slider.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/ui/Toggle.hpp"
@@ -77,6 +78,10 @@ class Kit {
                            const std::string& caption);
   platform::Slider& slider(const std::string& name, platform::Transform* parent, const Place& place,
                            platform::SliderDirection direction = platform::SliderDirection::LeftToRight);
+  // A scrolling strip of buttons: a clipping viewport and a content row (or
+  // column) that grows with the buttons put in it.
+  platform::ScrollRect& strip(const std::string& name, platform::Transform* parent, const Place& place,
+                              bool horizontal);
 
   platform::TexturePtr rounded() const { return m_rounded; }
   platform::TexturePtr circle() const { return m_circle; }
