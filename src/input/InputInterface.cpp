@@ -123,7 +123,8 @@ platform::Vec3 InputInterface::pointerPosition() const { return app().input().mo
 bool InputInterface::popupOpen() const {
   const platform::SceneObject* settings = settingsPopUp.get();
   const platform::SceneObject* about = aboutPopUp.get();
-  return (settings && settings->activeSelf()) || (about && about->activeSelf());
+  const platform::SceneObject* sandbox = sandboxPopUp.get();
+  return (settings && settings->activeSelf()) || (about && about->activeSelf()) || (sandbox && sandbox->activeSelf());
 }
 
 bool InputInterface::wheelTakenByInterface() {

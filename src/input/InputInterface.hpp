@@ -51,6 +51,7 @@ class InputInterface final : public SceneSingleton<InputInterface> {
   platform::Ref<ViewCamera> viewCamera;
   platform::Ref<platform::SceneObject> settingsPopUp;
   platform::Ref<platform::SceneObject> aboutPopUp;
+  platform::Ref<platform::SceneObject> sandboxPopUp;  // saving and opening sandboxes
   platform::Color editModeBackgroundColor{0.0f, 0.0f, 0.0f, 1.0f};
   platform::Color camModeBackgroundColor{0.0f, 0.0f, 0.0f, 1.0f};
   platform::Ref<platform::DragArea> eventTrigger;

@@ -259,6 +259,7 @@ void buildMainScene(Scene& scene, const SceneAssets& assets) {
   controller.viewCamera = *cameras.orbit;
   controller.settingsPopUp = interface.settingsPopUp;
   controller.aboutPopUp = interface.aboutPopUp;
+  controller.sandboxPopUp = interface.sandboxPopUp;
   controller.editModeBackgroundColor = {0.015f, 0.02f, 0.05f, 1.0f};
   controller.camModeBackgroundColor = {0.03f, 0.015f, 0.045f, 1.0f};
   controller.animatedPanelsManager = interface.modePanels;

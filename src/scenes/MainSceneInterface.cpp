@@ -8,6 +8,7 @@
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/CanvasGroup.hpp"
 #include "platform/core/Scene.hpp"
+#include "scenes/SandboxPopUpParts.hpp"
 #include "scenes/SceneAssets.hpp"
 #include "scenes/UiKit.hpp"
 #include "simulation/TimeControl.hpp"
@@ -26,6 +27,7 @@
 #include "ui/ObjectSelectableButton.hpp"
 #include "ui/ObjectsCounter.hpp"
 #include "ui/ObjectsScrollList.hpp"
+#include "ui/SandboxPopUp.hpp"
 #include "ui/PencilsPanel.hpp"
 #include "ui/SelectableButton.hpp"
 #include "ui/ScreenLayout.hpp"
@@ -312,6 +314,8 @@ InterfaceParts buildInterface(platform::Scene& scene, const SceneAssets& assets,
   parts.clearAll = &kit.button("ClearAll", top, ui::topLeft({x, 0}, {kButton, kButton}), "Clear", 15.0f,
                                ui::colors::kDanger);
   x += kButton + kGap * 3;
+  parts.toggleSandboxPopup = &kit.button("ToggleSandboxPopup", top, ui::topLeft({x, 0}, {kButton, kButton}), "Saves", 15.0f);
+  x += kButton + kGap;
   parts.toggleSettingsPopup =
       &kit.button("ToggleSettingsPopup", top, ui::topLeft({x, 0}, {kButton, kButton}), "\u2699", 30.0f);
   x += kButton + kGap;
@@ -449,7 +453,10 @@ InterfaceParts buildInterface(platform::Scene& scene, const SceneAssets& assets,
   parts.closeAbout = &kit.button("closeAboutButton", aboutRoot, ui::topRight({6, 6}, {kButton, kButton}), "x", 22.0f);
   parts.aboutPopUp = &about.gameObject();
   about.gameObject().setActive(false);
-  shade.popups = {settings.gameObject(), about.gameObject()};
+  const SandboxPopUpParts sandbox = buildSandboxPopUp(kit, popupRoot);
+  parts.sandboxPopUp = &sandbox.popup->gameObject();
+  parts.toggleSandboxPopup->onClick.addListener(*sandbox.popup, &SandboxPopUp::Toggle);
+  shade.popups = {settings.gameObject(), about.gameObject(), sandbox.popup->gameObject()};
 
   // Frame rate and the start and quit reports.
   platform::Text& fps = kit.label("fpsLabel", root, ui::topRight({kMargin, 0.25f * 720.0f + 36}, {160, 22}), "", 14.0f,
@@ -484,7 +491,7 @@ InterfaceParts buildInterface(platform::Scene& scene, const SceneAssets& assets,
   aboutFit.frame = aboutFrame;
   aboutFit.size = {600, 420};
   aboutFit.wrapped = help;
-  layout.popups = {settingsFit, aboutFit};
+  layout.popups = {settingsFit, aboutFit, sandbox.fit};
   return parts;
 }
 

@@ -1,7 +1,7 @@
 // The interface of the main scene: one canvas with the time buttons, the
 // mode toggle, the mode panels (tool palette and camera panel), the list of
-// bodies, the info panel with rename, the counter, the settings and about
-// popups, previous / next / delete, the zoom slider and the drag area.
+// bodies, the info panel with rename, the counter, the settings, about and
+// sandbox (save and open) popups, previous / next / delete, the zoom slider and the drag area.
 #pragma once
 
 #include "platform/render/Camera.hpp"
@@ -29,6 +29,7 @@ struct InterfaceParts {
   platform::DragArea* dragArea = nullptr;
   platform::SceneObject* settingsPopUp = nullptr;
   platform::SceneObject* aboutPopUp = nullptr;
+  platform::SceneObject* sandboxPopUp = nullptr;
   AnimatedPanelsManager* modePanels = nullptr;
   AnimatedPanelsManager* settingsPanels = nullptr;
   platform::Text* modeText = nullptr;
@@ -46,6 +47,7 @@ struct InterfaceParts {
   platform::Button* nextFastForward = nullptr;
   platform::Button* toggleSettingsPopup = nullptr;
   platform::Button* toggleAboutPopup = nullptr;
+  platform::Button* toggleSandboxPopup = nullptr;
   platform::Button* goToInfoUrl = nullptr;
   platform::Button* clearAll = nullptr;
   platform::Button* destroyLast = nullptr;

@@ -34,13 +34,28 @@ void TextField::onCreate() {
 
 void TextField::ToggleInput() {
   setEnabled(!enabled());
-  if (platform::Text* label = guiText.get()) label->color = enabled() ? platform::Color{1.0f} : originalColor;
-  if (InputInterface* controller = InputInterface::Instance()) {
-    if (platform::Transform* followed = controller->FollowedObject()) {
-      currentData = followed->gameObject().getComponent<ObjectData>();
+  platform::Text* label = guiText.get();
+  if (label) label->color = enabled() ? platform::Color{1.0f} : originalColor;
+  if (renamesFollowedBody) {
+    if (InputInterface* controller = InputInterface::Instance()) {
+      if (platform::Transform* followed = controller->FollowedObject()) {
+        currentData = followed->gameObject().getComponent<ObjectData>();
+      }
     }
+    if (currentData) ApplyChange();
   }
-  if (currentData) ApplyChange();
+  if (!enabled()) onEndEdit.invoke(label ? label->text() : std::string());
+}
+
+void TextField::EndInput() {
+  if (!enabled()) return;
+  if (iskBoardOpen && keyboard) {
+    keyboard->status = platform::ScreenKeyboard::Status::Done;
+    keyboard->active = false;
+  }
+  iskBoardOpen = false;
+  tempString.clear();
+  ToggleInput();
 }
 
 void TextField::ApplyChange() {
@@ -74,6 +89,9 @@ void TextField::MobileKeyboard() {
     iskBoardOpen = true;
   }
   const bool done = keyboard->status == platform::ScreenKeyboard::Status::Done;
+  // The same limit as typed characters: names longer than a save keeps would
+  // make the sandbox's save unreadable.
+  while (codePoints(keyboard->text) > maxLength) removeLastCodePoint(keyboard->text);
   if (label) label->setText(keyboard->text);
   if (done) {
     iskBoardOpen = false;
@@ -101,7 +119,7 @@ void TextField::DesktopKeyboard() {
     } else if (character == "\n" || character == "\r") {
       app().log().info("User entered his name: " + text);
       ToggleInput();
-    } else if (codePoints(text) < kMaxTypedLength) {
+    } else if (codePoints(text) < maxLength) {
       label->setText(text + character);
     }
   }

@@ -2,6 +2,8 @@
 // on-screen keyboard on touch devices, typed characters on a hardware
 // keyboard); finishing writes the name into the body, announces it and
 // reports it. The field edits exactly while the component is enabled.
+// A field that does not rename the followed body (the name of a save) only
+// edits its label and hands the text to onEndEdit.
 #pragma once
 
 #include "foundation/ObjectData.hpp"
@@ -9,6 +11,7 @@
 #include "platform/core/Input.hpp"
 #include "platform/math/Math.hpp"
 #include "platform/ui/Text.hpp"
+#include "platform/ui/UiEvent.hpp"
 
 #include <string>
 
@@ -26,8 +29,15 @@ class TextField final : public platform::Component {
   std::string tempString;
   platform::ScreenKeyboard* keyboard = nullptr;  // the application's keyboard; lives as long as it
   bool iskBoardOpen = false;
+  bool renamesFollowedBody = true;
+  size_t maxLength = kMaxTypedLength;  // characters, on either keyboard
+  // Raised with the label's text each time editing ends.
+  platform::UiEvent<const std::string&> onEndEdit;
 
   void ToggleInput();
+  // Finishes an edit in progress as Return would (the on-screen keyboard
+  // closes); nothing when not editing.
+  void EndInput();
   void ApplyChange();
   void MobileKeyboard();
   void DesktopKeyboard();

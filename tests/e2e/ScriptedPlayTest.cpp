@@ -6,12 +6,15 @@
 // orthographic size of 100 on a 1280 x 720 screen, so 3.6 pixels make one
 // world unit, screen right is world +x and screen up is world +z.
 #include "support/Runner.hpp"
+#include "support/ScopedEnvironment.hpp"
+#include "support/ScratchDir.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -494,7 +497,7 @@ std::vector<Control> pressableControls(const json& dump) {
   for (const auto& o : dump["objects"]) {
     if (hasComponent(o, "RectMask") && activeInHierarchy(dump, o["path"])) masks.push_back({o["path"], screenRect(o)});
   }
-  const bool popupOpen = active(dump, "settingsPopUp") || active(dump, "aboutPopUp");
+  const bool popupOpen = active(dump, "settingsPopUp") || active(dump, "aboutPopUp") || active(dump, "sandboxPopUp");
   std::vector<Control> found;
   for (const auto& o : dump["objects"]) {
     const bool control = hasComponent(o, "Button") || hasComponent(o, "Toggle") || hasComponent(o, "Slider");
@@ -523,9 +526,12 @@ class ScreenFitTest : public ::testing::TestWithParam<std::pair<int, int>> {};
 
 TEST_P(ScreenFitTest, EveryControlIsOnScreenLargeEnoughAndClearOfTheOthers) {
   const auto [width, height] = GetParam();
+  const testing_support::ScratchDir data;
+  const testing_support::ScopedEnvironment saves{{"XDG_DATA_HOME", data.path().string()}};
   const Play run = play("layout_tour", {"--size", std::to_string(width) + "x" + std::to_string(height)});
   ASSERT_EQ(run.result.status, 0) << run.result.output;
-  for (const char* view : {"start", "stars", "systems", "solar", "settings", "about", "view"}) {
+  ASSERT_TRUE(active(run.dump("sandbox"), "saveRow0")) << "the tour's save is listed";
+  for (const char* view : {"start", "stars", "systems", "solar", "settings", "about", "sandbox", "view"}) {
     SCOPED_TRACE(view);
     const std::vector<Control> controls = pressableControls(run.dump(view));
     EXPECT_GE(controls.size(), 2u);
@@ -711,6 +717,68 @@ TEST(ScriptedRenameTest, TheOnScreenKeyboardRenamesTheFollowedBody) {
   EXPECT_EQ(displayName(object(renamed, followed)), "Nova");
   EXPECT_EQ(run.reported("Rename"), 2u);
   EXPECT_EQ(run.log().find("User entered his name"), std::string::npos) << "that line is the hardware keyboard's";
+}
+
+// ---- Saving and opening through the sandbox popup ----
+
+// What a body is in the simulation, from its dump entry.
+json simulated(const json& body) {
+  const json& data = component(body, "ObjectData");
+  const json& rigid = component(body, "Rigidbody");
+  return {{"name", data["name"]}, {"position", body["position"]}, {"rotation", body["rotation"]},
+          {"mass", rigid["mass"]}, {"velocity", rigid["velocity"]}, {"angularVelocity", rigid["angularVelocity"]}};
+}
+
+std::vector<json> simulatedBodies(const json& dump) {
+  std::vector<json> out;
+  for (const json& body : bodies(dump)) out.push_back(simulated(body));
+  return out;
+}
+
+const json& sandboxPopUp(const json& dump) { return component(object(dump, "sandboxPopUp"), "SandboxPopUp"); }
+
+// The save a run makes through the popup, with the name typed on either
+// keyboard, opens from the popup's list in a fresh run as the same sandbox:
+// the same bodies when opened, and the same bodies after time runs on from
+// there in both. Files in the folder that do not read are not listed.
+TEST(ScriptedSaveOpenTest, ASaveMadeInThePopupOpensFromItsListAsTheSameSandbox) {
+  for (const bool touch : {false, true}) {
+    SCOPED_TRACE(touch ? "on-screen keyboard" : "hardware keyboard");
+    const testing_support::ScratchDir data;
+    const testing_support::ScopedEnvironment saves{{"XDG_DATA_HOME", data.path().string()}};
+    std::vector<std::string> options;
+    if (touch) options.push_back("--touch");
+    const Play saving = play("save_through_popup", options);
+    ASSERT_EQ(saving.result.status, 0) << saving.result.output;
+    EXPECT_EQ(sandboxPopUp(saving.dump("empty"))["entries"].size(), 0u);
+    EXPECT_TRUE(active(saving.dump("empty"), "savesEmpty"));
+    const json saved = saving.dump("saved");
+    const std::vector<json> savedBodies = simulatedBodies(saved);
+    ASSERT_GT(savedBodies.size(), 1u);
+    const json& entries = sandboxPopUp(saved)["entries"];
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0]["name"], "Two suns");
+    EXPECT_EQ(entries[0]["bodies"], savedBodies.size());
+    EXPECT_EQ(sandboxPopUp(saved)["status"], "Saved \"Two suns\" with " + std::to_string(savedBodies.size()) + " bodies");
+    EXPECT_TRUE(std::filesystem::exists(data.path() / "accretion/saves/Two_suns.json"));
+    const std::vector<json> events = saving.analytics();
+    const auto save = std::find_if(events.begin(), events.end(), [](const json& e) { return e["name"] == "SaveSandbox"; });
+    ASSERT_NE(save, events.end());
+    EXPECT_EQ((*save)["params"]["Bodies"], savedBodies.size()) << *save;
+
+    const std::string good = readFile(data.file("accretion/saves/Two_suns.json"));
+    data.write("accretion/saves/broken.json", good.substr(0, good.size() / 2));
+    data.write("accretion/saves/notes.json", "{\"format\": \"something else\"}");
+    const Play opening = play("open_through_popup");
+    ASSERT_EQ(opening.result.status, 0) << opening.result.output;
+    ASSERT_EQ(sandboxPopUp(opening.dump("list"))["entries"].size(), 1u) << "only the save that reads";
+    EXPECT_FALSE(active(opening.dump("list"), "savesEmpty"));
+    const json opened = opening.dump("opened");
+    EXPECT_FALSE(active(opened, "sandboxPopUp")) << "an opened save closes the popup";
+    EXPECT_EQ(simulatedBodies(opened), savedBodies);
+    EXPECT_EQ(opening.reported("OpenSandbox"), 1u);
+    EXPECT_EQ(simulatedBodies(opening.dump("later")), simulatedBodies(saving.dump("later")));
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "platform/sdl/SdlBackend.hpp"
 #include "support/DriverAllocations.hpp"
 #include "support/Runner.hpp"
+#include "support/ScopedEnvironment.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -20,34 +21,7 @@ namespace platform {
 namespace {
 
 using testing::HasSubstr;
-
-// Sets (or, with nullopt, removes) environment variables for one scope.
-class ScopedEnvironment {
- public:
-  ScopedEnvironment(std::initializer_list<std::pair<const char*, std::optional<std::string>>> values) {
-    for (const auto& [name, value] : values) {
-      const char* old = std::getenv(name);
-      m_saved.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
-      if (value) {
-        setenv(name, value->c_str(), 1);
-      } else {
-        unsetenv(name);
-      }
-    }
-  }
-  ~ScopedEnvironment() {
-    for (const auto& [name, value] : m_saved) {
-      if (value) {
-        setenv(name.c_str(), value->c_str(), 1);
-      } else {
-        unsetenv(name.c_str());
-      }
-    }
-  }
-
- private:
-  std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
-};
+using testing_support::ScopedEnvironment;
 
 TEST(WindowBackendTest, WithoutADisplayItRefusesAndSuggestsHeadless) {
   struct Case {
