@@ -10,4 +10,6 @@ install_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 cmake --preset asan >/dev/null
 cmake --build --preset asan --target accretion accretion_soak
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# The random user presses Save too: its saves stay in the build tree.
+export XDG_DATA_HOME="$PWD/build/asan/soak-data"
 exec build/asan/tests/accretion_soak "$@"
