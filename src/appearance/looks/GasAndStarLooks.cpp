@@ -18,18 +18,21 @@ TexturePtr gasGiant(Look& look, std::initializer_list<Color> palette, float freq
   });
 }
 
-// Plasma granulation: bright cells with darker lanes between them under a
+// Plasma: bright granules with cooler lanes between them, pushed around by a
 // slower mottling, through a four-stop palette from the coolest lanes to the
-// hottest cells. `granulation` sets how strongly the cells show; `bands` adds
-// the faint latitude banding of brown dwarfs.
-TexturePtr starSurface(Look& look, std::initializer_list<Color> palette, float cellScale, float granulation,
+// hottest granules. The noise is taken on the sphere's direction, so the map
+// has no seam and no cells, and its grain does not crowd at the poles.
+// `granulation` sets how strongly the lanes show; `bands` adds the faint
+// latitude banding of brown dwarfs.
+TexturePtr starSurface(Look& look, std::initializer_list<Color> palette, float grainScale, float granulation,
                        float bands) {
   return surfaceMap(look, [&](const MapPoint& p) {
-    const Vec2 cells = cellular(p.d * cellScale + look.offset, look.hash);
-    const float lanes = smooth(0.0f, 0.3f, cells.y - cells.x);
-    const float mottle = look.fbm(p.d * 3.0f, 4);
+    const Vec3 warp{look.fbm(p.d * 2.5f, 2), look.fbm(p.d * 2.5f + Vec3(5.2f, 1.3f, 0.0f), 2),
+                    look.fbm(p.d * 2.5f + Vec3(1.7f, 9.2f, 0.0f), 2)};
+    const float mottle = look.fbm(p.d * 4.0f + warp * 0.5f, 3);
+    const float granules = 1.0f - std::fabs(look.fbm(p.d * grainScale + warp * 1.5f, 2));
     const float banding = bands > 0.0f ? bands * std::sin(p.lat * 12.0f + 3.0f * look.fbm(p.d * 2.0f, 3)) : 0.0f;
-    const float heat = saturate(0.5f + granulation * (lanes - 0.6f) + 0.5f * mottle + banding);
+    const float heat = saturate(0.5f + 0.6f * mottle + granulation * (granules - 0.6f) + banding);
     return ramp(heat, palette);
   });
 }

@@ -22,40 +22,6 @@ uint32_t hashName(std::string_view name, uint32_t seed) {
   return mixBits(h);
 }
 
-uint32_t hashCell(int x, int y, int z, uint32_t seed) {
-  return mixBits(seed ^ static_cast<uint32_t>(x) * 0x8da6b343U ^ static_cast<uint32_t>(y) * 0xd8163841U ^
-                 static_cast<uint32_t>(z) * 0xcb1ab31fU);
-}
-
-Vec2 cellular(Vec3 p, uint32_t seed) {
-  const int cx = static_cast<int>(std::floor(p.x));
-  const int cy = static_cast<int>(std::floor(p.y));
-  const int cz = static_cast<int>(std::floor(p.z));
-  float f1 = 10.0f, f2 = 10.0f;
-  for (int dz = -1; dz <= 1; ++dz) {
-    for (int dy = -1; dy <= 1; ++dy) {
-      for (int dx = -1; dx <= 1; ++dx) {
-        // One hash places the cell's point: ten bits for each axis.
-        const uint32_t h = hashCell(cx + dx, cy + dy, cz + dz, seed);
-        const Vec3 jitter{static_cast<float>(h & 1023u), static_cast<float>((h >> 10) & 1023u),
-                          static_cast<float>((h >> 20) & 1023u)};
-        const Vec3 feature =
-            Vec3(static_cast<float>(cx + dx), static_cast<float>(cy + dy), static_cast<float>(cz + dz)) +
-            jitter / 1024.0f;
-        const Vec3 delta = feature - p;
-        const float distance = glm::dot(delta, delta);
-        if (distance < f1) {
-          f2 = f1;
-          f1 = distance;
-        } else if (distance < f2) {
-          f2 = distance;
-        }
-      }
-    }
-  }
-  return {std::sqrt(f1), std::sqrt(f2)};
-}
-
 std::vector<Crater> makeCraters(platform::Random& random, int count, float minRadius, float maxRadius) {
   std::vector<Crater> craters;
   craters.reserve(static_cast<size_t>(count));

@@ -1,5 +1,5 @@
 // The kit every look is drawn with: colour helpers, the noise of one look,
-// points of an equirectangular map, a cellular field, crater fields and
+// points of an equirectangular map, crater fields and
 // elliptical "blobs" placed by latitude and longitude.
 //
 // Internal to the looks library: the families (RockyLooks, GasAndStarLooks,
@@ -66,7 +66,6 @@ inline Color shade(Color c, float factor) { return {glm::vec3(c) * factor, c.a};
 // ---------------------------------------------------------------- the noise of one look
 
 uint32_t hashName(std::string_view name, uint32_t seed);
-uint32_t hashCell(int x, int y, int z, uint32_t seed);
 
 // The look being made: its name (the texture's) and its noise, stb_perlin
 // sampled at an offset that the seed and the name choose, so that looks
@@ -106,10 +105,6 @@ struct Look {
 
 // Makes the look `look.name` names.
 using LookMaker = TexturePtr (*)(Look& look);
-
-// Distances to the nearest (x) and second-nearest (y) points of a jittered
-// grid: cells for granulation.
-Vec2 cellular(Vec3 p, uint32_t seed);
 
 // ---------------------------------------------------------------- map points
 

@@ -18,7 +18,8 @@ vec3 toDisplay(vec3 c) { return pow(max(c, vec3(0.0)), vec3(1.0 / 2.2)); }
 )";
 
 // Meshes, one instance per object: the world matrix, its normal matrix, the
-// colour and a glow colour (rim of atmospheres) arrive per instance.
+// colour and a glow colour (rim of atmospheres) arrive per instance. vLocal is
+// the mesh's own position, for surfaces drawn from noise (BodyShaders.hpp).
 inline constexpr std::string_view kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -35,6 +36,7 @@ layout(location = 11) in vec4 aGlow;
 uniform mat4 uViewProjection;
 out vec3 vWorld;
 out vec3 vNormal;
+out vec3 vLocal;
 out vec2 vUv;
 out vec4 vColor;
 out vec4 vGlow;
@@ -42,6 +44,7 @@ void main() {
   vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
   vWorld = world.xyz;
   vNormal = mat3(aNormalMatrix0, aNormalMatrix1, aNormalMatrix2) * aNormal;
+  vLocal = aPosition;
   vUv = aUv;
   vColor = aColor;
   vGlow = aGlow;
@@ -137,8 +140,13 @@ layout(location = 0) out vec4 fragColor;
 void main() {
   float r = length(vCorner);
   float t = max(1.0 - r, 0.0);
-  // A wide soft skirt plus a tighter corona near the body's edge (r = 0.25).
-  float glow = 0.9 * pow(t, 2.2) + 0.5 * exp(-r * r * 20.0);
+  // The body's edge is at r = 0.25: a corona that falls off over about a
+  // radius beyond it, brushed into soft streamers, over a wide faint skirt.
+  float beyond = max(r - 0.25, 0.0) * 4.0;
+  float angle = atan(vCorner.y, vCorner.x);
+  float streamers = 0.8 + 0.2 * sin(5.0 * angle + 1.3) * sin(3.0 * angle - 0.4);
+  float corona = exp(-beyond * (1.6 + 1.4 * streamers)) * streamers;
+  float glow = 0.7 * pow(t, 2.2) + 0.8 * corona * t;
   fragColor = vec4(vColor.rgb * (glow * vColor.a), 1.0);
 }
 )";

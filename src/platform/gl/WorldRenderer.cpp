@@ -11,6 +11,7 @@
 #include "platform/core/SceneObject.hpp"
 #include "platform/core/Transform.hpp"
 #include "platform/render/WarpGrid.hpp"
+#include "platform/gl/BodyShaders.hpp"
 #include "platform/gl/Shaders.hpp"
 
 #include <glm/gtc/matrix_inverse.hpp>
@@ -22,6 +23,7 @@
 #include <cstddef>
 #include <limits>
 #include <memory>
+#include <string_view>
 #include <tuple>
 #include <utility>
 
@@ -35,6 +37,9 @@ constexpr Color kFallbackColor{0.95f, 0.25f, 0.85f, 1.0f};
 constexpr Vec3 kAmbient{0.025f};    // linear: night sides stay just readable
 constexpr Vec3 kFill{0.12f, 0.125f, 0.145f};  // linear, cool: bodies far from any star keep their form
 constexpr int kGlowTextureSize = 64;
+
+// A float slot of unlit materials: above zero, a bright surface is drawn as plasma.
+constexpr std::string_view kPlasmaSlot = "_Plasma";
 
 float luminance(Vec3 c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
 
@@ -141,6 +146,12 @@ bool WorldRenderer::init(std::string& error) {
     p.fill = p.program.uniform("uFill");
     p.view = p.program.uniform("uView");
   }
+  const std::string starFragment =
+      std::string(shaders::kColorFunctions) + std::string(shaders::kNoiseFunctions) + std::string(shaders::kStarFragment);
+  if (!m_star.program.build("star", "", shaders::kMeshVertex, starFragment, error)) return false;
+  m_star.viewProjection = m_star.program.uniform("uViewProjection");
+  m_star.view = m_star.program.uniform("uView");
+  m_star.time = m_star.program.uniform("uTime");
   for (auto [target, name, vertex, fragment] :
        {std::tuple{&m_halo, "halo", shaders::kHaloVertex, shaders::kHaloFragment},
         std::tuple{&m_particle, "particle", shaders::kParticleVertex, shaders::kParticleFragment}}) {
@@ -279,10 +290,16 @@ void WorldRenderer::addMesh(const MeshRenderer& renderer) {
     const float brightest = std::max({base.r, base.g, base.b});
     const float strength = glm::smoothstep(0.12f, 0.45f, luminance(base));
     if (strength > 0.0f && brightest > 0.0f) c.glow = Color(base / brightest, strength);
+    // A bright plasma surface is drawn from noise in its mean colour; a dark
+    // body sharing the material (a black hole) keeps its texture.
+    if (c.glow.a > 0.0f && material->getFloat(kPlasmaSlot) > 0.0f) {
+      c.look = Look::Star;
+      c.color = Color(base, c.color.a);
+    }
   }
   c.mesh = mesh;
   c.sphere = renderer.mesh->name == "uvSphere";
-  c.compact = !c.sphere && mesh->compact && (c.look == Look::Lit || c.look == Look::Atmosphere || c.look == Look::Unlit);
+  c.compact = !c.sphere && mesh->compact && isOpaque(c.look);
   c.layerBit = layers::bit(renderer.gameObject().layer());
   c.sortingOrder = renderer.sortingOrder;
   m_candidates.push_back(c);
@@ -335,7 +352,8 @@ void WorldRenderer::collect(const Camera& camera, const Mat4& viewProjection) {
   for (uint32_t i = 0; i < m_candidates.size(); ++i) {
     const Candidate& c = m_candidates[i];
     if (!(mask & c.layerBit)) continue;
-    if (c.look == Look::Unlit && c.glow.a > 0.0f && c.radius > 0.0f && frustum.sees(c.center, c.radius * kHaloScale)) {
+    if ((c.look == Look::Unlit || c.look == Look::Star) && c.glow.a > 0.0f && c.radius > 0.0f &&
+        frustum.sees(c.center, c.radius * kHaloScale)) {
       m_halos.push_back({Vec4(c.center, c.radius * kHaloScale), c.glow});
     }
     if (!frustum.sees(c.center, c.radius)) continue;
@@ -346,7 +364,7 @@ void WorldRenderer::collect(const Camera& camera, const Mat4& viewProjection) {
     item.mesh = distance > 0.0f ? levelOfDetail(c, c.radius * pixelScale / distance, item.meshScale) : c.mesh;
     item.key = (static_cast<uint64_t>(c.look) << 56) | (static_cast<uint64_t>(item.mesh->vao & 0xFFFFFFFu) << 28) |
                (c.texture & 0xFFFFFFFu);
-    if (c.look == Look::Lit || c.look == Look::Atmosphere || c.look == Look::Unlit) {
+    if (isOpaque(c.look)) {
       m_opaqueItems.push_back(item);
     } else {
       item.sortingOrder = c.sortingOrder;
@@ -439,6 +457,12 @@ void WorldRenderer::drawCamera(const Application& app, const Camera& camera) {
   for (const MeshProgram* program : {&m_lit, &m_translucent, &m_atmosphere, &m_unlit}) {
     setLights(*program, camera, viewProjection);
   }
+  m_star.program.use();
+  glUniformMatrix4fv(m_star.viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
+  const Vec4 view = viewUniform(camera);
+  glUniform4fv(m_star.view, 1, &view.x);
+  // Wrapped to an hour so the shader's float keeps its precision.
+  glUniform1f(m_star.time, static_cast<float>(std::fmod(app.time().realtimeSinceStartup(), 3600.0)));
 
   // The runtime's cameras mirror GL's eye space, so outward faces turn clockwise (see Mesh.hpp).
   glFrontFace(GL_CW);
@@ -485,6 +509,7 @@ const WorldRenderer::MeshProgram& WorldRenderer::programFor(Look look) const {
   switch (look) {
     case Look::Atmosphere: return m_atmosphere;
     case Look::Veil: return m_translucent;
+    case Look::Star: return m_star;
     case Look::Unlit:
     case Look::Sprite:
     case Look::Additive: return m_unlit;

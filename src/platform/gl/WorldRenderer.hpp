@@ -9,6 +9,7 @@
 //                    kGridTile x kGridTile points culled against the frustum
 //                    (a grid is usually much larger than the view);
 //   glows            a camera-facing additive quad around every Unlit body,
+//                    a corona near its edge and a soft skirt beyond,
 //                    as strong as its texture times colour is bright, so a
 //                    dark body (a black hole) gets none; one draw in all;
 //   blended          Transparent (lit; a compact shell shows its near side,
@@ -77,7 +78,9 @@ class WorldRenderer {
 
  private:
   // Veil: a Transparent material on a thin surface (a ring), lit with wrap.
-  enum class Look : uint8_t { Lit, Atmosphere, Unlit, Transparent, Veil, Sprite, Additive };
+  // Star: a bright Unlit material with "_Plasma" set, drawn from noise.
+  enum class Look : uint8_t { Lit, Atmosphere, Unlit, Star, Transparent, Veil, Sprite, Additive };
+  static bool isOpaque(Look look) { return look <= Look::Star; }
 
   // A renderer that may be drawn this frame, placed and coloured.
   struct Candidate {
@@ -162,7 +165,7 @@ class WorldRenderer {
   struct MeshProgram {
     Program program;
     GLint viewProjection = -1, mainTex = -1, lightCount = -1, lightPosition = -1, lightColor = -1, ambient = -1,
-          fill = -1, view = -1;
+          fill = -1, view = -1, time = -1;
   };
 
   struct BillboardProgram {
@@ -198,7 +201,7 @@ class WorldRenderer {
 
   GpuCache& m_cache;
   DrawCounter& m_draws;
-  MeshProgram m_lit, m_translucent, m_atmosphere, m_unlit;
+  MeshProgram m_lit, m_translucent, m_atmosphere, m_unlit, m_star;
   BillboardProgram m_halo, m_particle;
   GridProgram m_gridProgram;
   MeshPtr m_spriteQuad;
