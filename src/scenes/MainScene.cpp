@@ -239,7 +239,7 @@ void buildMainScene(Scene& scene, const SceneAssets& assets) {
   registry.binarySystems = assets.data.binarySystems;
   registry.ringsTemplate = ringsTemplate(assets);
   registry.customWorldFactory = factory;
-  registry.bodyTemplate = bodyTemplate(assets, *cameras.main);
+  registry.bodyTemplate = bodyTemplate(assets);
   registry.explosionParticle = effectTemplate(assets, "explosion");
   registry.maxObjects = 100;
   registry.massToScaleCurve = assets.data.massToScaleCurve;

@@ -3,7 +3,6 @@
 
 #include "appearance/AtmosphereController.hpp"
 #include "appearance/GridWarpForce.hpp"
-#include "appearance/MapIcon.hpp"
 #include "appearance/RingController.hpp"
 #include "appearance/SchemeRender.hpp"
 #include "appearance/WorldSkin.hpp"
@@ -24,14 +23,17 @@ using platform::SceneObject;
 
 namespace {
 
-// The icon sits just above the body; MapIcon sizes and shows it.
+// The icon sits just above the body.
 constexpr float kIconScale = 1.0f;
 constexpr float kIconHeight = 0.6f;
+// However far the camera, a body is drawn at least this wide (on a 720-pixel
+// screen), lit: a field of small worlds with lit sides, not dots.
+constexpr float kLeastBodyPixels = 12.0f;
 
 }  // namespace
 
-ObjectTemplate bodyTemplate(const SceneAssets& assets, platform::Ref<platform::Camera> worldCamera) {
-  return ObjectTemplate("Body", [&assets, worldCamera](Scene& scene) -> SceneObject& {
+ObjectTemplate bodyTemplate(const SceneAssets& assets) {
+  return ObjectTemplate("Body", [&assets](Scene& scene) -> SceneObject& {
     SceneObject& body = scene.createObject("Body");
     body.setLayer(platform::layers::kMassiveObjects);
     auto& rigidbody = body.addComponent<platform::Rigidbody>();
@@ -41,13 +43,14 @@ ObjectTemplate bodyTemplate(const SceneAssets& assets, platform::Ref<platform::C
     body.addComponent<Collision>();
     auto& renderer = body.addComponent<platform::MeshRenderer>();
     renderer.mesh = assets.sphere;
+    renderer.minimumPixels = kLeastBodyPixels;
     renderer.setSharedMaterial(assets.standard);
     auto& push = body.addComponent<GridWarpForce>();
     auto& data = body.addComponent<ObjectData>();
     auto& skin = body.addComponent<WorldSkin>();
 
-    // The map icon is what the top-down camera shows of a body; the orbit
-    // view sees the body itself.
+    // The map icon carries the tier's icon texture but is not drawn: every
+    // view shows the body itself, lit, and at least kLeastBodyPixels wide.
     SceneObject& icon = scene.createObject("SchemeIcon", &body.transform());
     icon.setLayer(platform::layers::kMap);
     icon.transform().setLocalPosition({0.0f, kIconHeight, 0.0f});
@@ -55,11 +58,8 @@ ObjectTemplate bodyTemplate(const SceneAssets& assets, platform::Ref<platform::C
     auto& iconRenderer = icon.addComponent<platform::MeshRenderer>();
     iconRenderer.mesh = assets.quad;
     iconRenderer.setSharedMaterial(assets.schemeIcon);
+    iconRenderer.setEnabled(false);
     icon.addComponent<SchemeRender>().eulerRotation = {0.0f, 0.0f, 0.0f};
-    auto& visibility = icon.addComponent<MapIcon>();
-    visibility.worldCamera = worldCamera;
-    visibility.body = body.transform();
-    visibility.icon = iconRenderer;
 
     skin.thisRenderer = renderer;
     skin.schemeRenderer = iconRenderer;
@@ -115,6 +115,7 @@ ObjectTemplate rockTemplate(const SceneAssets& assets, uint32_t seed) {
     rock.transform().setLocalScale(platform::Vec3{1.4f});
     auto& renderer = rock.addComponent<platform::MeshRenderer>();
     renderer.mesh = mesh;
+    renderer.minimumPixels = kLeastBodyPixels;
     renderer.setSharedMaterial(assets.rock);
     return rock;
   });

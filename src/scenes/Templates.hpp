@@ -2,7 +2,6 @@
 // the cloud shell, the rocks of the asteroid band and the effects.
 #pragma once
 
-#include "platform/render/Camera.hpp"
 #include "platform/core/Template.hpp"
 
 #include <cstdint>
@@ -11,8 +10,7 @@ namespace accretion {
 
 struct SceneAssets;
 
-// `worldCamera` is the top-down camera whose zoom decides when map icons show.
-platform::ObjectTemplate bodyTemplate(const SceneAssets& assets, platform::Ref<platform::Camera> worldCamera);
+platform::ObjectTemplate bodyTemplate(const SceneAssets& assets);
 platform::ObjectTemplate ringsTemplate(const SceneAssets& assets);
 platform::ObjectTemplate cloudsTemplate(const SceneAssets& assets);
 platform::ObjectTemplate rockTemplate(const SceneAssets& assets, uint32_t seed);

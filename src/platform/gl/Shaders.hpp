@@ -58,7 +58,8 @@ void main() {
 // alpha). WRAP lets light reach past the terminator: 0 for solid surfaces,
 // more for thin translucent ones (cloud shells, rings seen edge-on to their
 // star), which scatter it. Back faces (of two-sided transparent meshes) are
-// lit from their own side.
+// lit from their own side. Water and ice (told by their colour: blue well
+// above red and green, or near white) add a soft highlight of each star.
 inline constexpr std::string_view kMeshFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -74,7 +75,8 @@ uniform vec3 uFill;              // a dim light from the viewer where no star re
 uniform vec4 uView;              // camera position (w = 1) or its forward direction (w = 0)
 layout(location = 0) out vec4 fragColor;
 
-vec3 lightAt(vec3 n, vec3 toEye) {
+// Diffuse light in the return value, highlights of glossiness `gloss` added to `shine`.
+vec3 lightAt(vec3 n, vec3 toEye, float gloss, inout vec3 shine) {
   vec3 sum = uAmbient;
   vec3 reach = vec3(0.0);  // the stars' light here, whichever way the surface faces
   for (int i = 0; i < 8; ++i) {
@@ -85,13 +87,25 @@ vec3 lightAt(vec3 n, vec3 toEye) {
     // Smooth to zero at the range, with most of the light kept near the source.
     float falloff = clamp(1.0 - x * x, 0.0, 1.0);
     falloff = falloff * falloff / (1.0 + 3.0 * x * x);
-    float facing = max((dot(n, toLight / max(distance, 1e-4)) + WRAP) / (1.0 + WRAP), 0.0);
+    vec3 l = toLight / max(distance, 1e-4);
+    float facing = max((dot(n, l) + WRAP) / (1.0 + WRAP), 0.0);
     sum += uLightColor[i] * falloff * facing;
     reach += uLightColor[i] * falloff;
+    if (gloss > 0.0 && dot(n, l) > 0.0) {
+      float highlight = pow(max(dot(n, normalize(l + toEye)), 0.0), 48.0);
+      shine += uLightColor[i] * (falloff * gloss * highlight);
+    }
   }
-  // The fill fades out as starlight arrives, so lit bodies keep dark night sides.
-  float unlit = clamp(1.0 - 3.0 * dot(reach, vec3(0.3333)), 0.0, 1.0);
+  // The fill mostly fades out as starlight arrives, so lit bodies keep dark
+  // night sides, but never quite, so that they are not black.
+  float unlit = max(clamp(1.0 - 3.0 * dot(reach, vec3(0.3333)), 0.0, 1.0), 0.06);
   return sum + uFill * unlit * (0.3 + 0.7 * max(dot(n, toEye), 0.0));
+}
+
+float glossOf(vec3 c) {
+  float water = smoothstep(0.04, 0.15, c.b - max(c.r, c.g));
+  float ice = smoothstep(0.72, 0.9, min(c.r, min(c.g, c.b)));
+  return 0.6 * water + 0.3 * ice;
 }
 
 void main() {
@@ -102,8 +116,9 @@ void main() {
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
   vec3 toEye = uView.w > 0.5 ? normalize(uView.xyz - vWorld) : -uView.xyz;
-  vec3 light = lightAt(n, toEye);
-  vec3 color = toLinear(base.rgb) * light;
+  vec3 shine = vec3(0.0);
+  vec3 light = lightAt(n, toEye, glossOf(base.rgb), shine);
+  vec3 color = toLinear(base.rgb) * light + shine;
 #ifdef ATMOSPHERE
   float rim = pow(1.0 - max(dot(n, toEye), 0.0), vGlow.a);
   // The day side's limb glows most; the night side keeps a faint ring.

@@ -35,7 +35,7 @@ constexpr int kMaxLights = 8;
 constexpr float kHaloScale = 4.0f;  // glow radius in body radii
 constexpr Color kFallbackColor{0.95f, 0.25f, 0.85f, 1.0f};
 constexpr Vec3 kAmbient{0.025f};    // linear: night sides stay just readable
-constexpr Vec3 kFill{0.12f, 0.125f, 0.145f};  // linear, cool: bodies far from any star keep their form
+constexpr Vec3 kFill{0.22f, 0.23f, 0.26f};  // linear, cool: bodies far from any star keep their form and colour
 constexpr int kGlowTextureSize = 64;
 
 // A float slot of unlit materials: above zero, a bright surface is drawn as plasma.
@@ -298,6 +298,7 @@ void WorldRenderer::addMesh(const MeshRenderer& renderer) {
     }
   }
   c.mesh = mesh;
+  c.minimumPixels = renderer.minimumPixels;
   c.sphere = renderer.mesh->name == "uvSphere";
   c.compact = !c.sphere && mesh->compact && isOpaque(c.look);
   c.layerBit = layers::bit(renderer.gameObject().layer());
@@ -336,7 +337,7 @@ void WorldRenderer::chooseLights(const Camera& camera) {
   }
 }
 
-void WorldRenderer::collect(const Camera& camera, const Mat4& viewProjection) {
+void WorldRenderer::collect(const Camera& camera, const Mat4& viewProjection, float screenHeight) {
   const Frustum frustum(viewProjection);
   const uint32_t mask = camera.cullingMask;
   const Vec3 eye = camera.transform().position();
@@ -346,22 +347,29 @@ void WorldRenderer::collect(const Camera& camera, const Mat4& viewProjection) {
   const float pixelScale = camera.orthographic
                                ? viewportHeight / (2.0f * std::max(camera.orthographicSize, 1e-6f))
                                : viewportHeight / (2.0f * std::tan(glm::radians(camera.fieldOfView) * 0.5f));
+  // Least sizes are given for a 720-pixel-high screen; thumbnails keep the screen's.
+  const float leastScale = std::max(screenHeight, 1.0f) / 720.0f;
   m_opaqueItems.clear();
   m_blendedItems.clear();
   m_halos.clear();
   for (uint32_t i = 0; i < m_candidates.size(); ++i) {
     const Candidate& c = m_candidates[i];
     if (!(mask & c.layerBit)) continue;
-    if ((c.look == Look::Unlit || c.look == Look::Star) && c.glow.a > 0.0f && c.radius > 0.0f &&
-        frustum.sees(c.center, c.radius * kHaloScale)) {
-      m_halos.push_back({Vec4(c.center, c.radius * kHaloScale), c.glow});
-    }
-    if (!frustum.sees(c.center, c.radius)) continue;
     Item item;
     item.candidate = i;
     item.depth = glm::dot(c.center - eye, forward);
     const float distance = camera.orthographic ? 1.0f : item.depth;
-    item.mesh = distance > 0.0f ? levelOfDetail(c, c.radius * pixelScale / distance, item.meshScale) : c.mesh;
+    float pixels = distance > 0.0f && c.radius > 0.0f ? c.radius * pixelScale / distance : 0.0f;
+    const float grown = pixels > 0.0f ? std::max(1.0f, 0.5f * c.minimumPixels * leastScale / pixels) : 1.0f;
+    pixels *= grown;
+    const float radius = c.radius * grown;
+    if ((c.look == Look::Unlit || c.look == Look::Star) && c.glow.a > 0.0f && radius > 0.0f &&
+        frustum.sees(c.center, radius * kHaloScale)) {
+      m_halos.push_back({Vec4(c.center, radius * kHaloScale), c.glow});
+    }
+    if (!frustum.sees(c.center, radius)) continue;
+    item.mesh = distance > 0.0f ? levelOfDetail(c, pixels, item.meshScale) : c.mesh;
+    item.meshScale *= grown;
     item.key = (static_cast<uint64_t>(c.look) << 56) | (static_cast<uint64_t>(item.mesh->vao & 0xFFFFFFFu) << 28) |
                (c.texture & 0xFFFFFFFu);
     if (isOpaque(c.look)) {
@@ -448,7 +456,7 @@ void WorldRenderer::upload() {
 void WorldRenderer::drawCamera(const Application& app, const Camera& camera) {
   const Mat4 viewProjection = camera.projectionMatrix() * camera.viewMatrix();
   chooseLights(camera);
-  collect(camera, viewProjection);
+  collect(camera, viewProjection, static_cast<float>(app.screenHeight()));
   m_instances.clear();
   appendBatches(m_opaqueItems, m_opaqueBatches);
   appendBatches(m_blendedItems, m_blendedBatches);

@@ -20,6 +20,9 @@
 //                    order then back to front; neighbours that share mesh,
 //                    look and texture share a draw;
 //   particles        each system's live particles, one draw per system.
+// Least size: a mesh renderer with minimumPixels set is grown, about its
+// origin, to at least that diameter on screen (before choosing its level of
+// detail), and so is a star's glow with it.
 // Level of detail: spheres made by meshes::uvSphere (named "uvSphere") are
 // drawn with fewer segments while small on screen, keeping the outline within
 // about half a pixel of the true circle, and any other compact solid (a rock)
@@ -88,6 +91,7 @@ class WorldRenderer {
     glm::mat3 normalMatrix{1.0f};
     Vec3 center{0.0f};
     float radius = -1.0f;  // bounding sphere; negative: never culled
+    float minimumPixels = 0.0f;  // least diameter on screen (see MeshRenderer)
     Color color{1.0f};
     Color glow{0.0f};  // atmosphere rim, or a body's halo (alpha = strength)
     const GpuMesh* mesh = nullptr;
@@ -183,7 +187,7 @@ class WorldRenderer {
   void addMesh(const MeshRenderer& renderer);
   void addSprite(const SpriteRenderer& renderer);
   void chooseLights(const Camera& camera);
-  void collect(const Camera& camera, const Mat4& viewProjection);
+  void collect(const Camera& camera, const Mat4& viewProjection, float screenHeight);
   void collectParticles(const Application& app, uint32_t mask);
   void appendBatches(const std::vector<Item>& items, std::vector<Batch>& batches);
   void upload();

@@ -46,6 +46,10 @@ class MeshRenderer final : public Renderer {
 
  public:
   MeshPtr mesh;
+  // Drawn at least this many pixels across (on a 720-pixel-high screen, in
+  // proportion on others), grown about the object's origin, so that a body
+  // far away still shows its lit side and its colour; 0 draws the true size.
+  float minimumPixels = 0.0f;
   void describe(nlohmann::json& out) const override;
 };
 
