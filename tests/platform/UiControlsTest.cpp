@@ -346,6 +346,21 @@ TEST(UiControlsTest, TheWheelScrollsAndTheViewFollowsContentThatShrinks) {
   EXPECT_FLOAT_EQ(s.content.screenRect().max().y, 200) << "content smaller than the view stays at its pivot's side";
 }
 
+TEST(UiControlsTest, ContentThatOverflowsTheViewByRoundingOnlyReadsAsFitting) {
+  // The view is 100 high; the last row makes the content fit exactly, or
+  // overflow by less than float rounding leaves after a layout.
+  float fitting = 0.0f;
+  for (const float lastRow : {10.0f, 10.004f, 10.0001f}) {
+    ScrollScene s(3);
+    box(s.test.scene(), "Last", &s.content.transform(), {0, 0}, {0, lastRow});
+    s.test.frame();
+    if (lastRow == 10.0f) fitting = s.y();
+    EXPECT_EQ(s.y(), fitting) << "content " << s.content.screenRect().height << " high";
+    s.scroll.setNormalizedPosition({0, 0.5f});
+    EXPECT_EQ(s.y(), fitting) << "nothing to scroll to";
+  }
+}
+
 TEST(UiControlsTest, AHorizontalStripScrollsTowardsItsEndWhenTheWheelTurnsUp) {
   TestApp test;
   auto& canvas = ui_test::pixelCanvas(test.scene());

@@ -1,6 +1,8 @@
 // Mapping mt19937's raw 32-bit draws to floats, integers, directions and rotations.
 #include "platform/core/Random.hpp"
 
+#include "platform/math/PortableMath.hpp"
+
 #include <cmath>
 #include <numbers>
 #include <sstream>
@@ -88,13 +90,13 @@ Vec3 Random::onUnitSphere() {
   const float z = range(-1.0f, 1.0f);
   const float azimuth = kTwoPi * value01Exclusive();
   const float radius = std::sqrt(1.0f - z * z);  // |z| <= 1, so never negative
-  return glm::normalize(Vec3{radius * std::cos(azimuth), radius * std::sin(azimuth), z});
+  return glm::normalize(Vec3{radius * portable::cos(azimuth), radius * portable::sin(azimuth), z});
 }
 
 Vec3 Random::insideUnitSphere() {
   // Volume grows with r^3, so the radius is the cube root of a uniform value.
   const Vec3 direction = onUnitSphere();
-  return direction * std::cbrt(value());
+  return direction * portable::cbrt(value());
 }
 
 Quat Random::rotationUniform() {
@@ -104,7 +106,7 @@ Quat Random::rotationUniform() {
   const float b = kTwoPi * value01Exclusive();
   const float r1 = std::sqrt(1.0f - u1);
   const float r2 = std::sqrt(u1);
-  return glm::normalize(Quat{r2 * std::cos(b), r1 * std::sin(a), r1 * std::cos(a), r2 * std::sin(b)});
+  return glm::normalize(Quat{r2 * portable::cos(b), r1 * portable::sin(a), r1 * portable::cos(a), r2 * portable::sin(b)});
 }
 
 }  // namespace platform

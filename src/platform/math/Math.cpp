@@ -1,6 +1,8 @@
 // Euler conversions in the runtime's one convention, and scalar helpers.
 #include "platform/math/Math.hpp"
 
+#include "platform/math/PortableMath.hpp"
+
 #include <cmath>
 
 namespace platform {
@@ -15,13 +17,19 @@ float wrapDegrees(float degrees) {
   return wrapped == 0.0f ? 0.0f : wrapped;  // never -0
 }
 
+// glm's angleAxis with the portable sine and cosine; `axis` is a unit vector.
+Quat turnAbout(float radians, Vec3 axis) {
+  const float half = radians * 0.5f;
+  return Quat{portable::cos(half), axis * portable::sin(half)};
+}
+
 }  // namespace
 
 Quat eulerToQuat(Vec3 degrees) {
   const Vec3 r = glm::radians(degrees);
-  const Quat qx = glm::angleAxis(r.x, kRight);
-  const Quat qy = glm::angleAxis(r.y, kUp);
-  const Quat qz = glm::angleAxis(r.z, kForward);
+  const Quat qx = turnAbout(r.x, kRight);
+  const Quat qy = turnAbout(r.y, kUp);
+  const Quat qz = turnAbout(r.z, kForward);
   return qy * qx * qz;
 }
 
@@ -31,15 +39,15 @@ Vec3 quatToEuler(Quat q) {
   const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
   auto at = [&](int row, int col) { return m[col][row]; };
   const float sinX = glm::clamp(-at(1, 2), -1.0f, 1.0f);
-  float x = std::asin(sinX);
+  float x = portable::asin(sinX);
   float y = 0.0f;
   float z = 0.0f;
   if (std::fabs(sinX) < 0.9999995f) {
-    y = std::atan2(at(0, 2), at(2, 2));
-    z = std::atan2(at(1, 0), at(1, 1));
+    y = portable::atan2(at(0, 2), at(2, 2));
+    z = portable::atan2(at(1, 0), at(1, 1));
   } else {
     // Gimbal lock: the z turn folds into y; report it as y alone.
-    y = std::atan2(-at(2, 0), at(0, 0));
+    y = portable::atan2(-at(2, 0), at(0, 0));
   }
   return {wrapDegrees(glm::degrees(x)), wrapDegrees(glm::degrees(y)), wrapDegrees(glm::degrees(z))};
 }
@@ -47,14 +55,14 @@ Vec3 quatToEuler(Quat q) {
 Quat angleAxis(float degrees, Vec3 axis) {
   const float length = glm::length(axis);
   if (length <= 0.0f) return Quat{1.0f, 0.0f, 0.0f, 0.0f};
-  return glm::angleAxis(glm::radians(degrees), axis / length);
+  return turnAbout(glm::radians(degrees), axis / length);
 }
 
 float angleBetween(Vec3 a, Vec3 b) {
   const float denominator = std::sqrt(glm::dot(a, a) * glm::dot(b, b));
   if (denominator < 1e-15f) return 0.0f;
   const float cosine = glm::clamp(glm::dot(a, b) / denominator, -1.0f, 1.0f);
-  return glm::degrees(std::acos(cosine));
+  return glm::degrees(portable::acos(cosine));
 }
 
 Quat lookRotation(Vec3 forward, Vec3 up) {

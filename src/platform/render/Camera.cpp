@@ -5,6 +5,7 @@
 #include "platform/render/RenderWorld.hpp"
 #include "platform/core/SceneObject.hpp"
 #include "platform/core/Transform.hpp"
+#include "platform/math/PortableMath.hpp"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <nlohmann/json.hpp>
@@ -42,7 +43,7 @@ Vec2 Camera::screenToNdc(Vec3 screenPoint) const {
 
 Vec3 Camera::localPointAt(Vec2 ndc, float distance) const {
   if (orthographic) return {ndc.x * orthographicSize * aspect(), ndc.y * orthographicSize, distance};
-  const float tangent = std::tan(glm::radians(fieldOfView) * 0.5f);
+  const float tangent = portable::tan(glm::radians(fieldOfView) * 0.5f);
   return {ndc.x * tangent * aspect() * distance, ndc.y * tangent * distance, distance};
 }
 
@@ -63,7 +64,7 @@ Vec3 Camera::worldToScreenPoint(Vec3 worldPoint) const {
   if (orthographic) {
     ndc = {local.x / (orthographicSize * aspect()), local.y / orthographicSize};
   } else {
-    const float tangent = std::tan(glm::radians(fieldOfView) * 0.5f);
+    const float tangent = portable::tan(glm::radians(fieldOfView) * 0.5f);
     const float depthScale = std::fabs(local.z) > 1e-12f ? local.z : 1e-12f;
     ndc = {local.x / (depthScale * tangent * aspect()), local.y / (depthScale * tangent)};
   }

@@ -2,6 +2,7 @@
 #include "platform/render/Mesh.hpp"
 
 #include "platform/core/Random.hpp"
+#include "platform/math/PortableMath.hpp"
 
 #include <stb/stb_perlin.h>
 
@@ -27,14 +28,14 @@ void computeBoundingRadius(Mesh& mesh) {
 // Point of the unit sphere at a latitude and a longitude (radians), longitude
 // turning from +x towards +z.
 Vec3 sphereDirection(float latitude, float longitude) {
-  return {std::cos(latitude) * std::cos(longitude), std::sin(latitude), std::cos(latitude) * std::sin(longitude)};
+  return {portable::cos(latitude) * portable::cos(longitude), portable::sin(latitude), portable::cos(latitude) * portable::sin(longitude)};
 }
 
 // Longitude and latitude of a unit direction as uv in [0, 1].
 Vec2 directionUv(Vec3 direction) {
-  float u = std::atan2(direction.z, direction.x) / kTwoPi;
+  float u = portable::atan2(direction.z, direction.x) / kTwoPi;
   if (u < 0.0f) u += 1.0f;
-  const float v = std::asin(std::clamp(direction.y, -1.0f, 1.0f)) / std::numbers::pi_v<float> + 0.5f;
+  const float v = portable::asin(std::clamp(direction.y, -1.0f, 1.0f)) / std::numbers::pi_v<float> + 0.5f;
   return {u, v};
 }
 

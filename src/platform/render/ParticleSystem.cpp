@@ -7,6 +7,7 @@
 #include "platform/core/Scene.hpp"
 #include "platform/core/SceneObject.hpp"
 #include "platform/core/Transform.hpp"
+#include "platform/math/PortableMath.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -38,7 +39,7 @@ void forEachSystem(const SceneObject& object, bool activeOnly, Visit&& visit) {
 float radiusFraction(Random& random, float thickness, int dimensions) {
   const float inner = std::clamp(1.0f - thickness, 0.0f, 1.0f);
   if (dimensions == 2) return std::sqrt(glm::mix(inner * inner, 1.0f, random.value()));
-  return std::cbrt(glm::mix(inner * inner * inner, 1.0f, random.value()));
+  return portable::cbrt(glm::mix(inner * inner * inner, 1.0f, random.value()));
 }
 
 }  // namespace
@@ -253,14 +254,14 @@ bool ParticleSystem::emitOne(double when, double from, double to, const Pose& po
     case ParticleShapeKind::Circle: {
       const float azimuth = kTwoPi * m_random.value01Exclusive();
       const float fraction = radiusFraction(m_random, shape.radiusThickness, 2);
-      const Vec3 outward{std::cos(azimuth), 0.0f, std::sin(azimuth)};
+      const Vec3 outward{portable::cos(azimuth), 0.0f, portable::sin(azimuth)};
       offset = outward * (shape.radius * fraction);
       if (shape.kind == ParticleShapeKind::Circle) {
         direction = outward;
       } else {
         // Tilted outwards in proportion to the distance from the centre: the jet widens evenly.
         const float tilt = glm::radians(shape.angle) * fraction;
-        direction = outward * std::sin(tilt) + Vec3{0.0f, std::cos(tilt), 0.0f};
+        direction = outward * portable::sin(tilt) + Vec3{0.0f, portable::cos(tilt), 0.0f};
       }
       break;
     }

@@ -30,6 +30,17 @@ float offsetToFit(const Rect& content, const Rect& view, float pivot, int axis) 
   return 0.0f;
 }
 
+// Content laid out to the view's own size still differs from it by float
+// rounding: dividing by that remainder, or comparing edges that differ only
+// by it, would turn noise into a position.
+constexpr float kRoundingPixels = 0.01f;
+
+// How much of the content (pixels) the view hides on `axis`, or 0 when it fits.
+float hiddenLength(const Rect& content, const Rect& view, int axis) {
+  const float hidden = content.max()[axis] - content.min()[axis] - (view.max()[axis] - view.min()[axis]);
+  return hidden > kRoundingPixels ? hidden : 0.0f;
+}
+
 }  // namespace
 
 RectTransform* ScrollRect::viewRect() const {
@@ -51,9 +62,9 @@ Vec2 ScrollRect::normalizedPosition() const {
   const Rect v = view->screenRect();
   Vec2 result{0.0f};
   for (int axis = 0; axis < 2; ++axis) {
-    const float hidden = c.max()[axis] - c.min()[axis] - (v.max()[axis] - v.min()[axis]);
-    if (hidden <= 0.0f) {
-      result[axis] = v.min()[axis] > c.min()[axis] ? 1.0f : 0.0f;
+    const float hidden = hiddenLength(c, v, axis);
+    if (hidden == 0.0f) {
+      result[axis] = v.min()[axis] > c.min()[axis] + kRoundingPixels ? 1.0f : 0.0f;
     } else {
       result[axis] = (v.min()[axis] - c.min()[axis]) / hidden;
     }
@@ -70,8 +81,8 @@ void ScrollRect::setNormalizedPosition(Vec2 position) {
   const Rect v = view->screenRect();
   Vec2 move{0.0f};
   for (int axis = 0; axis < 2; ++axis) {
-    const float hidden = c.max()[axis] - c.min()[axis] - (v.max()[axis] - v.min()[axis]);
-    if (hidden <= 0.0f || std::isnan(position[axis])) continue;
+    const float hidden = hiddenLength(c, v, axis);
+    if (hidden == 0.0f || std::isnan(position[axis])) continue;
     const float wantedLow = v.min()[axis] - std::clamp(position[axis], 0.0f, 1.0f) * hidden;
     move[axis] = wantedLow - c.min()[axis];
   }
