@@ -97,9 +97,10 @@ Run* g_browserRun = nullptr;
 
 #ifdef ACCRETION_HAS_WEB
 // Lets the page and its tests look into the running game: "frame" returns
-// the number of frames run, "dump" the state dump, "locate NAME" the
-// control's centre in canvas pixels from the lower left ("x y"), or "" when
-// there is none. The text lives until the next call.
+// the number of frames run, "dump" the state dump, "profile" the seconds of
+// the last frame and of its drawing and its physics steps ("total render
+// steps"), "locate NAME" the control's centre in canvas pixels from the lower
+// left ("x y"), or "" when there is none. The text lives until the next call.
 extern "C" const char* accretionQuery(const char* question) {
   static std::string answer;
   answer.clear();
@@ -109,6 +110,9 @@ extern "C" const char* accretionQuery(const char* question) {
     answer = std::to_string(g_browserRun->frames);
   } else if (asked == "dump") {
     answer = platform::dumpState(*g_browserRun->app, g_browserRun->dumpOptions).dump();
+  } else if (asked == "profile") {
+    const platform::FrameProfile& last = g_browserRun->app->lastProfile();
+    answer = std::to_string(last.total) + " " + std::to_string(last.render) + " " + std::to_string(last.physicsSteps);
   } else if (asked.starts_with("locate ")) {
     if (const auto at = platform::locateControl(*g_browserRun->app, asked.substr(7))) {
       answer = std::to_string(at->x) + " " + std::to_string(at->y);

@@ -1,5 +1,6 @@
 // Benchmarks of the gravity simulation: the mutual-gravity kernel alone and
 // whole physics steps of the real main scene with 250 bodies.
+#include "KernelBodies.hpp"
 #include "MainSceneBench.hpp"
 #include "platform/physics/Physics.hpp"
 #include "simulation/GravityForce.hpp"
@@ -7,9 +8,6 @@
 #include "simulation/GravityManager.hpp"
 
 #include <benchmark/benchmark.h>
-
-#include <random>
-#include <vector>
 
 namespace {
 
@@ -21,27 +19,10 @@ using platform::Vec3;
 
 void BM_GravityKernel(benchmark::State& state) {
   const size_t count = static_cast<size_t>(state.range(0));
-  std::mt19937 random(99);
-  std::uniform_real_distribution<float> coordinate(-3000.0f, 3000.0f);
-  std::uniform_real_distribution<float> mass(50.0f, 9000.0f);
-  std::vector<float> x(count), y(count), z(count), m(count);
-  for (size_t i = 0; i < count; ++i) {
-    x[i] = coordinate(random);
-    y[i] = coordinate(random) * 0.05f;
-    z[i] = coordinate(random);
-    m[i] = mass(random);
-  }
+  const bench::KernelBodies bodies(count);
   accretion::GravityArrays arrays;
   for (auto _ : state) {
-    // As the registry does each step: refill the inputs, then the pair loop.
-    arrays.resize(count);
-    for (size_t i = 0; i < count; ++i) {
-      arrays.x()[i] = x[i];
-      arrays.y()[i] = y[i];
-      arrays.z()[i] = z[i];
-      arrays.mass()[i] = m[i];
-      arrays.pulls()[i] = 1.0f;
-    }
+    bodies.load(arrays);
     arrays.accumulateMutual(GravityForce::gravConstant);
     benchmark::DoNotOptimize(arrays.ax());
     benchmark::ClobberMemory();

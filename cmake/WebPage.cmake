@@ -5,7 +5,21 @@
 
 find_program(PYFTSUBSET pyftsubset REQUIRED)
 
+# What a program of the browser build needs to run, in the page or under
+# node: the scene data packed beside it as <target>.data, and under node the
+# machine's files under /host (web/node-pre.js).
+function(accretion_web_program target)
+  file(GLOB_RECURSE assetFiles CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
+  set(preJs ${CMAKE_SOURCE_DIR}/web/node-pre.js)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${preJs} ${assetFiles})
+  target_link_options(${target} PRIVATE
+    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/accretion/assets"
+    "SHELL:--pre-js ${preJs}" -lnodefs.js
+    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sEXIT_RUNTIME=1)
+endfunction()
+
 function(accretion_web_page target)
+  accretion_web_program(${target})
   # The interface font cut down to what names and labels use: printable
   # ASCII, Latin-1 (names typed on a phone), arrows and the miscellaneous
   # symbols (the settings gear) and the replacement character.
@@ -20,13 +34,8 @@ function(accretion_web_page target)
   add_dependencies(${target} ${target}_font)
 
   configure_file(${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)
-  file(GLOB_RECURSE assetFiles CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
-  set(preJs ${CMAKE_SOURCE_DIR}/web/node-pre.js)
-  set_target_properties(${target} PROPERTIES LINK_DEPENDS "${font};${preJs};${assetFiles}")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${font})
   target_link_options(${target} PRIVATE
-    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/accretion/assets"
-    "SHELL:--preload-file ${font}@/accretion/fonts/DejaVuSans.ttf"
-    "SHELL:--pre-js ${preJs}" -lnodefs.js
-    -sENVIRONMENT=web,node -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sEXIT_RUNTIME=1
+    "SHELL:--preload-file ${font}@/accretion/fonts/DejaVuSans.ttf" -sENVIRONMENT=web,node
     -sEXPORTED_FUNCTIONS=_main,_accretionQuery -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString)
 endfunction()
