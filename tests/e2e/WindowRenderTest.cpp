@@ -27,20 +27,15 @@
 #include "platform/ui/Text.hpp"
 #include "platform/core/Transform.hpp"
 #include "platform/render/WarpGrid.hpp"
-#include "platform/sdl/SdlBackend.hpp"
 #include "appearance/looks/ProceduralLooks.hpp"
-#include "foundation/DataBuilder.hpp"
-#include "scenes/BuildList.hpp"
-#include "scenes/SceneAssets.hpp"
 #include "simulation/GravityForce.hpp"
 #include "simulation/GravityManager.hpp"
+#include "WindowFixture.hpp"
 #include "support/AllocationCounter.hpp"
-#include "support/DriverAllocations.hpp"
 #include "support/Runner.hpp"
 #include "support/SharedLooks.hpp"
 
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -53,94 +48,6 @@
 
 namespace platform {
 namespace {
-
-constexpr glm::ivec2 kSmall{320, 240};
-
-struct Picture {
-  int width = 0;
-  int height = 0;
-  std::vector<uint8_t> rgb;  // rows from the top, as in the file
-
-  // Colour (0..255) at x from the left and y from the bottom, as on screen.
-  Vec3 at(int x, int y) const {
-    const size_t i = (static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
-    return {rgb[i], rgb[i + 1], rgb[i + 2]};
-  }
-  float brightness(int x, int y) const {
-    const Vec3 c = at(x, y);
-    return std::max({c.r, c.g, c.b});
-  }
-  // Share of the pixels of [x0, x1) x [y0, y1) brighter than `threshold`.
-  float litShare(int x0, int y0, int x1, int y1, float threshold) const {
-    int lit = 0, all = 0;
-    for (int y = y0; y < y1; ++y) {
-      for (int x = x0; x < x1; ++x) {
-        lit += brightness(x, y) > threshold ? 1 : 0;
-        ++all;
-      }
-    }
-    return all ? static_cast<float>(lit) / static_cast<float>(all) : 0.0f;
-  }
-};
-
-// A window with an application over one test scene.
-class Window {
- public:
-  Window(std::function<void(Scene&)> build, glm::ivec2 size = kSmall) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    RunOptions options;
-    options.size = size;
-    m_backend = createSdlBackend(options, m_error);
-    if (!m_backend) return;
-    m_app = std::make_unique<Application>(*m_backend, std::vector<SceneEntry>{{"test", std::move(build)}},
-                                          testing_support::sharedLooks());
-    m_app->loadScene(0);
-  }
-
-  // An application with an empty build list, for a caller that sets up its own.
-  explicit Window(const RunOptions& options) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    m_backend = createSdlBackend(options, m_error);
-    if (m_backend) {
-      m_app = std::make_unique<Application>(*m_backend, std::vector<SceneEntry>{}, testing_support::sharedLooks());
-    }
-  }
-
-  bool open() const { return m_backend != nullptr; }
-  const std::string& error() const { return m_error; }
-  Application& app() { return *m_app; }
-  Backend& backend() { return *m_backend; }
-  Scene& scene() { return *m_app->scene(); }
-
-  void frames(int count) {
-    for (int i = 0; i < count; ++i) m_app->runFrame();
-  }
-
-  bool save(const std::string& path) { return m_backend->screenshot(path); }
-
-  Picture capture() {
-    static int shot = 0;
-    const std::string path = testing_support::makeTempDir("window-render") + "/shot" + std::to_string(shot++) + ".png";
-    Picture picture;
-    if (!m_backend->screenshot(path)) return picture;
-    int channels = 0;
-    unsigned char* pixels = stbi_load(path.c_str(), &picture.width, &picture.height, &channels, 3);
-    if (pixels) {
-      picture.rgb.assign(pixels, pixels + static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height) * 3);
-      stbi_image_free(pixels);
-    }
-    return picture;
-  }
-
- private:
-  DriverAllocations m_driverAllocations;  // first made, last gone
-  std::string m_error;
-  std::unique_ptr<Backend> m_backend;
-  std::unique_ptr<Application> m_app;  // goes before the backend it draws with
-};
-
-#define OPEN_OR_SKIP(window) \
-  if (!(window).open()) GTEST_SKIP() << "no window: " << (window).error()
 
 // A camera straight above the origin looking down: screen right is +x, screen up +z.
 Camera& topDownCamera(Scene& scene, float halfHeight, Color background = {0, 0, 0, 1}) {
@@ -678,14 +585,7 @@ TEST(WindowRenderTest, DrawingASettledFrameAllocatesNothing) {
 TEST(WindowRenderTest, TheMainSceneWithABusySkyReportsItsFrameCost) {
   Window window(RunOptions{});
   OPEN_OR_SKIP(window);
-  Application& app = window.app();
-  app.random().seed(7);
-  accretion::DataBuilder::Seed(7);
-  platform::DataErrors errors;
-  const auto assets = accretion::loadSceneAssets(app, *testing_support::sharedLooks(), errors);
-  ASSERT_TRUE(assets) << errors.joined();
-  app.setBuildList(accretion::gameBuildList(assets));
-  app.loadScene(app.sceneIndex("main"));
+  ASSERT_TRUE(window.loadGame("main"));
   window.frames(5);
   auto* registry = accretion::GravityManager::Instance();
   ASSERT_NE(registry, nullptr);

@@ -612,23 +612,38 @@ TEST(ParticleTemplatesTest, ShippedEffectsLoadAndFitTheirRoles) {
   EXPECT_EQ(trail.startSpeed.max, 0.0f);
 }
 
-TEST(ParticleTemplatesTest, ExplosionBurstsAndIsGoneWellWithinFiveSeconds) {
+TEST(ParticleTemplatesTest, ExplosionFlashesRingsAndIsGoneWellWithinFiveSeconds) {
   ParticleTemplates templates;
   ASSERT_TRUE(templates.loadDirectory(ParticleTemplates::defaultDirectory()).empty());
   TestApp test;
   SceneObject& explosion = test.scene().instantiate(*templates.get("explosion"), {20, 0, 0}, Quat{1, 0, 0, 0});
   const std::vector<ParticleSystem*> systems = explosion.getComponentsInChildren<ParticleSystem>();
-  ASSERT_EQ(systems.size(), 3u);
+  ASSERT_EQ(systems.size(), 4u);
   const auto total = [&] {
     int count = 0;
     for (ParticleSystem* system : systems) count += system->particleCount();
     return count;
   };
+  const ParticleSystem& flash = *explosion.transform().find("Flash")->gameObject().getComponent<ParticleSystem>();
+  const ParticleSystem& shock = *explosion.transform().find("Shock")->gameObject().getComponent<ParticleSystem>();
+  EXPECT_EQ(shock.settings.facing, ParticleFacing::OrbitalPlane);
+  EXPECT_EQ(shock.settings.sprite, ParticleSprite::Ring);
+  test.frames(1);
+  ASSERT_EQ(flash.particleCount(), 1);
+  const float flashStart = flash.particles()[0].color.a;
+  const float ringStart = shock.particles()[0].size;
   test.frames(framesIn(0.1f));
-  EXPECT_GE(total(), 200);
-  EXPECT_LE(total(), 500);
+  // Sparks and smoke, but a few dozen quads rather than hundreds: bursts are
+  // big additive quads, and what they cost is how much of the screen they cover.
+  EXPECT_GE(total(), 50);
+  EXPECT_LE(total(), 120);
   for (ParticleSystem* system : systems) EXPECT_EQ(system->material->kind(), MaterialKind::Particle);
-  test.frames(framesIn(4.0f));
+  ASSERT_EQ(flash.particleCount(), 1);
+  EXPECT_LT(flash.particles()[0].color.a, flashStart) << "the flash fades";
+  EXPECT_GT(shock.particles()[0].size, 2.0f * ringStart) << "the shock front spreads";
+  test.frames(framesIn(0.3f));
+  EXPECT_EQ(flash.particleCount(), 0) << "within a fraction of a second";
+  test.frames(framesIn(3.6f));
   EXPECT_EQ(total(), 0);
   EXPECT_FALSE(systems[0]->isPlaying());
 }
@@ -645,7 +660,7 @@ TEST(ParticleTemplatesTest, BuildsTheTreeWithEveryFieldRead) {
         "bursts": [{"time": 1.5, "count": 4}],
         "shape": {"type": "cone", "radius": 0.5, "angle": 12, "radiusThickness": 0.25},
         "simulationSpace": "local", "scalingMode": "hierarchy", "stopAction": "destroy", "playOnAwake": false,
-        "maxParticles": 40,
+        "maxParticles": 40, "facing": "orbitalPlane", "sprite": "ring",
         "colorOverLifetime": ["#FFFFFF", "#FFFFFF00"], "sizeOverLifetime": {"linear": [0, 1, 1, 2]}
       },
       "children": [{"name": "Spark", "system": {"startColor": "#00FF00"}}]
@@ -694,6 +709,8 @@ TEST(ParticleTemplatesTest, BuildsTheTreeWithEveryFieldRead) {
   EXPECT_FALSE(s.playOnAwake);
   EXPECT_EQ(s.maxParticles, 40);
   EXPECT_EQ(system->capacity(), 40);
+  EXPECT_EQ(s.facing, ParticleFacing::OrbitalPlane);
+  EXPECT_EQ(s.sprite, ParticleSprite::Ring);
   EXPECT_EQ(s.colorOverLifetime.evaluate(1.0f).a, 0.0f);
   EXPECT_EQ(s.sizeOverLifetime.evaluate(1.0f), 2.0f);
   EXPECT_FALSE(system->isPlaying(false));
@@ -703,6 +720,8 @@ TEST(ParticleTemplatesTest, BuildsTheTreeWithEveryFieldRead) {
   EXPECT_EQ(spark->settings.startColorA, Color(0, 1, 0, 1));
   EXPECT_EQ(spark->settings.startColorB, Color(0, 1, 0, 1));
   EXPECT_EQ(spark->material, system->material);
+  EXPECT_EQ(spark->settings.facing, ParticleFacing::Camera);
+  EXPECT_EQ(spark->settings.sprite, ParticleSprite::Texture);
 }
 
 TEST(ParticleTemplatesTest, ProblemsNameTheFileAndTheField) {
@@ -734,6 +753,9 @@ TEST(ParticleTemplatesTest, ProblemsNameTheFileAndTheField) {
       {R"({"children": [{"name": "a", "rotation": [1, 2]}]})",
        "fx.json: children[0].rotation: expected an array of 3 numbers"},
       {R"({"system": {"looping": 1}})", "fx.json: system.looping: expected a boolean"},
+      {R"({"system": {"facing": "up"}})",
+       R"(fx.json: system.facing: expected one of camera, orbitalPlane, found "up")"},
+      {R"({"system": {"sprite": 2}})", "fx.json: system.sprite: expected a string"},
       {R"({"system": )", "fx.json:1:"},
   };
   for (const Case& c : cases) {

@@ -88,7 +88,7 @@ ParticleSettings readSettings(const DataNode& node) {
   node.expectOnly({"duration", "looping", "startDelay", "startLifetime", "startSpeed", "startSize", "startColor",
                    "startRotation", "rateOverTime", "bursts", "shape", "simulationSpace", "scalingMode", "drag",
                    "orbitalSpeed", "colorOverLifetime", "sizeOverLifetime", "maxParticles", "playOnAwake",
-                   "stopAction"});
+                   "stopAction", "facing", "sprite"});
   readNumber(node, "duration", 0.01f, kLongest, settings.duration);
   settings.looping = node.optBool("looping", settings.looping);
   readNumber(node, "startDelay", 0.0f, kLongest, settings.startDelay);
@@ -142,6 +142,15 @@ ParticleSettings readSettings(const DataNode& node) {
     readChoice<ParticleStopAction>(node["stopAction"],
                                    {{"none", ParticleStopAction::None}, {"destroy", ParticleStopAction::Destroy}},
                                    settings.stopAction);
+  }
+  if (node.has("facing")) {
+    readChoice<ParticleFacing>(node["facing"],
+                               {{"camera", ParticleFacing::Camera}, {"orbitalPlane", ParticleFacing::OrbitalPlane}},
+                               settings.facing);
+  }
+  if (node.has("sprite")) {
+    readChoice<ParticleSprite>(node["sprite"], {{"texture", ParticleSprite::Texture}, {"ring", ParticleSprite::Ring}},
+                               settings.sprite);
   }
   return settings;
 }

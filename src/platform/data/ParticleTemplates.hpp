@@ -20,6 +20,8 @@
 //   simulationSpace    "world" | "local"
 //   scalingMode        "local" | "hierarchy"
 //   stopAction         "none" | "destroy"
+//   facing             "camera" | "orbitalPlane"
+//   sprite             "texture" | "ring"
 //   colorOverLifetime  a gradient; sizeOverLifetime  a curve (SceneData.hpp forms)
 // Fields left out keep ParticleSettings' defaults. Bounds: at most 32 objects
 // in an effect, nested at most 4 deep; at most 10000 particles in a system or

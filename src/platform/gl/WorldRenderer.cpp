@@ -12,6 +12,7 @@
 #include "platform/core/Transform.hpp"
 #include "platform/render/WarpGrid.hpp"
 #include "platform/gl/BodyShaders.hpp"
+#include "platform/gl/EffectShaders.hpp"
 #include "platform/gl/Shaders.hpp"
 
 #include <glm/gtc/matrix_inverse.hpp>
@@ -37,6 +38,10 @@ constexpr Color kFallbackColor{0.95f, 0.25f, 0.85f, 1.0f};
 constexpr Vec3 kAmbient{0.025f};    // linear: night sides stay just readable
 constexpr Vec3 kFill{0.22f, 0.23f, 0.26f};  // linear, cool: bodies far from any star keep their form and colour
 constexpr int kGlowTextureSize = 64;
+// The annulus ring sprites are drawn on: its segments' outer edge stays
+// outside the unit circle, its inner edge inside the ring's wake.
+constexpr int kAnnulusSegments = 32;
+constexpr float kAnnulusInner = 0.48f;
 
 // A float slot of unlit materials: above zero, a bright surface is drawn as plasma.
 constexpr std::string_view kPlasmaSlot = "_Plasma";
@@ -119,6 +124,8 @@ WorldRenderer::~WorldRenderer() {
   glDeleteBuffers(1, &m_cornerBuffer);
   glDeleteVertexArrays(1, &m_haloVao);
   glDeleteVertexArrays(1, &m_particleVao);
+  glDeleteVertexArrays(1, &m_ringVao);
+  glDeleteBuffers(1, &m_annulusBuffer);
   glDeleteVertexArrays(1, &m_gridVao);
   glDeleteBuffers(1, &m_gridIndexBuffer);
   glDeleteTextures(1, &m_glowTexture);
@@ -154,7 +161,8 @@ bool WorldRenderer::init(std::string& error) {
   m_star.time = m_star.program.uniform("uTime");
   for (auto [target, name, vertex, fragment] :
        {std::tuple{&m_halo, "halo", shaders::kHaloVertex, shaders::kHaloFragment},
-        std::tuple{&m_particle, "particle", shaders::kParticleVertex, shaders::kParticleFragment}}) {
+        std::tuple{&m_particle, "particle", shaders::kParticleVertex, shaders::kParticleFragment},
+        std::tuple{&m_ringParticle, "ring particle", shaders::kParticleVertex, shaders::kRingParticleFragment}}) {
     if (!target->program.build(name, "", vertex, fragment, error)) return false;
     target->viewProjection = target->program.uniform("uViewProjection");
     target->right = target->program.uniform("uRight");
@@ -171,10 +179,25 @@ bool WorldRenderer::init(std::string& error) {
   glGenBuffers(1, &m_cornerBuffer);
   glBindBuffer(GL_ARRAY_BUFFER, m_cornerBuffer);
   glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
-  for (auto [vao, instanceAttributes] : {std::pair{&m_haloVao, 2u}, std::pair{&m_particleVao, 3u}}) {
+  // A triangle strip around the ring sprites' annulus, in the same corner space.
+  std::vector<float> annulus;
+  const float outer = 1.0f / std::cos(3.14159265f / kAnnulusSegments);
+  for (int i = 0; i <= kAnnulusSegments; ++i) {
+    const float angle = 6.2831853f * static_cast<float>(i) / kAnnulusSegments;
+    for (float radius : {outer, kAnnulusInner}) {
+      annulus.push_back(radius * std::cos(angle));
+      annulus.push_back(radius * std::sin(angle));
+    }
+  }
+  glGenBuffers(1, &m_annulusBuffer);
+  glBindBuffer(GL_ARRAY_BUFFER, m_annulusBuffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(annulus.size() * sizeof(float)), annulus.data(), GL_STATIC_DRAW);
+  for (auto [vao, corners, instanceAttributes] : {std::tuple{&m_haloVao, m_cornerBuffer, 2u},
+                                                  std::tuple{&m_particleVao, m_cornerBuffer, 3u},
+                                                  std::tuple{&m_ringVao, m_annulusBuffer, 3u}}) {
     glGenVertexArrays(1, vao);
     glBindVertexArray(*vao);
-    glBindBuffer(GL_ARRAY_BUFFER, m_cornerBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, corners);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
     for (GLuint location = 1; location <= instanceAttributes; ++location) {
@@ -408,34 +431,44 @@ void WorldRenderer::appendBatches(const std::vector<Item>& items, std::vector<Ba
 void WorldRenderer::collectParticles(const Application& app, uint32_t mask) {
   m_particles.clear();
   m_particleDraws.clear();
-  for (const ParticleSystem* system : app.renderWorld().particleSystems) {
-    if (!system->isActiveAndEnabled() || system->gameObject().isDestroying()) continue;
-    if (!(mask & layers::bit(system->gameObject().layer()))) continue;
-    const auto live = system->particles();
-    if (live.empty()) continue;
-    const Material* material = system->material.get();
-    ParticleDraw draw;
-    draw.first = static_cast<uint32_t>(m_particles.size());
-    draw.count = static_cast<uint32_t>(live.size());
-    const TexturePtr texture = material ? material->texture(Material::kMainTex) : nullptr;
-    draw.texture = texture ? m_cache.texture(texture).id : m_glowTexture;
-    draw.tint = material ? material->color(Material::kColor) : Color(1.0f);
-    draw.additive = !material || (material->kind() != MaterialKind::Sprite && material->kind() != MaterialKind::Transparent);
-    for (const Particle& particle : live) {
-      m_particles.push_back({Vec4(particle.position, particle.size), packColor(particle.color), particle.rotation});
-    }
-    // A system drawn just like the one before it (the many bursts of one
-    // effect) joins its draw call: one instanced draw keeps their order, so
-    // the picture is the same.
-    if (!m_particleDraws.empty()) {
-      ParticleDraw& previous = m_particleDraws.back();
-      if (previous.texture == draw.texture && previous.additive == draw.additive && previous.tint == draw.tint &&
-          previous.first + previous.count == draw.first) {
-        previous.count += draw.count;
-        continue;
+  // Ring sprites (shock fronts, additive) after everything else: added light
+  // is the same in any order, and the rings of many mergers then share one
+  // draw instead of splitting their effects' other draws apart.
+  for (const ParticleSprite sprite : {ParticleSprite::Texture, ParticleSprite::Ring}) {
+    for (const ParticleSystem* system : app.renderWorld().particleSystems) {
+      if (system->settings.sprite != sprite) continue;
+      if (!system->isActiveAndEnabled() || system->gameObject().isDestroying()) continue;
+      if (!(mask & layers::bit(system->gameObject().layer()))) continue;
+      const auto live = system->particles();
+      if (live.empty()) continue;
+      const Material* material = system->material.get();
+      ParticleDraw draw;
+      draw.first = static_cast<uint32_t>(m_particles.size());
+      draw.count = static_cast<uint32_t>(live.size());
+      const TexturePtr texture = material ? material->texture(Material::kMainTex) : nullptr;
+      draw.texture = texture ? m_cache.texture(texture).id : m_glowTexture;
+      draw.tint = material ? material->color(Material::kColor) : Color(1.0f);
+      draw.additive = sprite == ParticleSprite::Ring || !material ||
+                      (material->kind() != MaterialKind::Sprite && material->kind() != MaterialKind::Transparent);
+      draw.facing = system->settings.facing;
+      draw.sprite = sprite;
+      for (const Particle& particle : live) {
+        m_particles.push_back({Vec4(particle.position, particle.size), packColor(particle.color), particle.rotation});
       }
+      // A system drawn just like the one before it (the many bursts of one
+      // effect) joins its draw call: one instanced draw keeps their order, so
+      // the picture is the same.
+      if (!m_particleDraws.empty()) {
+        ParticleDraw& previous = m_particleDraws.back();
+        if (previous.texture == draw.texture && previous.additive == draw.additive && previous.tint == draw.tint &&
+            previous.facing == draw.facing && previous.sprite == draw.sprite &&
+            previous.first + previous.count == draw.first) {
+          previous.count += draw.count;
+          continue;
+        }
+      }
+      m_particleDraws.push_back(draw);
     }
-    m_particleDraws.push_back(draw);
   }
 }
 
@@ -703,27 +736,37 @@ void WorldRenderer::drawHalos(const Camera& camera, const Mat4& viewProjection) 
 
 void WorldRenderer::drawParticles(const Camera& camera, const Mat4& viewProjection) {
   if (m_particleDraws.empty()) return;
-  m_particle.program.use();
-  const Vec3 right = camera.transform().right();
-  const Vec3 up = camera.transform().up();
-  glUniformMatrix4fv(m_particle.viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
-  glUniform3fv(m_particle.right, 1, &right.x);
-  glUniform3fv(m_particle.up, 1, &up.x);
-  glUniform1i(m_particle.mainTex, 0);
+  const Vec3 cameraRight = camera.transform().right();
+  const Vec3 cameraUp = camera.transform().up();
   glActiveTexture(GL_TEXTURE0);
-  glBindVertexArray(m_particleVao);
   m_instanceBuffer.bind();
   constexpr GLsizei stride = sizeof(ParticleInstance);
+  const BillboardProgram* bound = nullptr;
   for (const ParticleDraw& draw : m_particleDraws) {
+    const bool ring = draw.sprite == ParticleSprite::Ring;
+    const BillboardProgram& program = ring ? m_ringParticle : m_particle;
+    if (&program != bound) {
+      program.program.use();
+      glUniformMatrix4fv(program.viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
+      glUniform1i(program.mainTex, 0);
+      glBindVertexArray(ring ? m_ringVao : m_particleVao);
+      bound = &program;
+    }
+    // Flat quads lie in the world's xz plane: +x right, +z up, seen from above.
+    const bool flat = draw.facing == ParticleFacing::OrbitalPlane;
+    const Vec3 right = flat ? Vec3(1.0f, 0.0f, 0.0f) : cameraRight;
+    const Vec3 up = flat ? Vec3(0.0f, 0.0f, 1.0f) : cameraUp;
+    glUniform3fv(program.right, 1, &right.x);
+    glUniform3fv(program.up, 1, &up.x);
     const size_t base = m_particleOffset + draw.first * sizeof(ParticleInstance);
     glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, byteOffset(base + offsetof(ParticleInstance, positionSize)));
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, byteOffset(base + offsetof(ParticleInstance, color)));
     glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, byteOffset(base + offsetof(ParticleInstance, rotation)));
-    glUniform4fv(m_particle.tint, 1, &draw.tint.x);
+    glUniform4fv(program.tint, 1, &draw.tint.x);
     glBindTexture(GL_TEXTURE_2D, draw.texture);
     glBlendFunc(GL_SRC_ALPHA, draw.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
     m_draws.count();
-    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(draw.count));
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, ring ? 2 * (kAnnulusSegments + 1) : 4, static_cast<GLsizei>(draw.count));
   }
 }
 

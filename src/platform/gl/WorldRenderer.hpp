@@ -19,7 +19,10 @@
 //                    and Particle materials and sprite renderers, by sorting
 //                    order then back to front; neighbours that share mesh,
 //                    look and texture share a draw;
-//   particles        each system's live particles, one draw per system.
+//   particles        each system's live particles, one draw per system (or per
+//                    run of systems drawn alike); quads face the camera or lie
+//                    in the orbital plane, and ring sprites (shock fronts) are
+//                    drawn on an annulus so their empty middle costs nothing.
 // Least size: a mesh renderer with minimumPixels set is grown, about its
 // origin, to at least that diameter on screen (before choosing its level of
 // detail), and so is a star's glow with it.
@@ -41,6 +44,7 @@
 
 #include "platform/math/Math.hpp"
 #include "platform/render/Mesh.hpp"
+#include "platform/render/ParticleSystem.hpp"
 #include "platform/gl/GlUtil.hpp"
 #include "platform/gl/GpuCache.hpp"
 
@@ -151,6 +155,8 @@ class WorldRenderer {
     GLuint texture = 0;
     Color tint{1.0f};
     bool additive = true;
+    ParticleFacing facing = ParticleFacing::Camera;
+    ParticleSprite sprite = ParticleSprite::Texture;
   };
 
   struct GridVertex {
@@ -206,12 +212,12 @@ class WorldRenderer {
   GpuCache& m_cache;
   DrawCounter& m_draws;
   MeshProgram m_lit, m_translucent, m_atmosphere, m_unlit, m_star;
-  BillboardProgram m_halo, m_particle;
+  BillboardProgram m_halo, m_particle, m_ringParticle;
   GridProgram m_gridProgram;
   MeshPtr m_spriteQuad;
   std::vector<SphereLevel> m_sphereLevels;
-  GLuint m_cornerBuffer = 0;
-  GLuint m_haloVao = 0, m_particleVao = 0;
+  GLuint m_cornerBuffer = 0, m_annulusBuffer = 0;
+  GLuint m_haloVao = 0, m_particleVao = 0, m_ringVao = 0;
   GLuint m_gridVao = 0, m_gridIndexBuffer = 0;
   GLuint m_glowTexture = 0;  // particles without a texture
   StreamBuffer m_instanceBuffer;

@@ -91,6 +91,14 @@ enum class ParticleScaling { Local, Hierarchy };
 
 enum class ParticleStopAction { None, Destroy };
 
+// How a particle's quad lies: facing the camera, or flat in the plane of the
+// orbits (the world's xz plane), as a shock front spreading through it.
+enum class ParticleFacing { Camera, OrbitalPlane };
+// What a particle's quad shows: the material's texture (or the backend's soft
+// round glow), or a thin bright ring at its edge with a fainter wake inside,
+// always added to what is behind it (a ring is light, never a shade).
+enum class ParticleSprite { Texture, Ring };
+
 struct ParticleSettings {
   float duration = 5;  // seconds of one emission cycle
   bool looping = true;
@@ -114,6 +122,8 @@ struct ParticleSettings {
   int maxParticles = 1000;
   bool playOnAwake = true;
   ParticleStopAction stopAction = ParticleStopAction::None;
+  ParticleFacing facing = ParticleFacing::Camera;
+  ParticleSprite sprite = ParticleSprite::Texture;
 };
 
 // What the backend draws of one live particle.
