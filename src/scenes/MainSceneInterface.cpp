@@ -18,8 +18,10 @@
 #include "platform/ui/ToggleGroup.hpp"
 #include "scenes/ToolIcons.hpp"
 #include "simulation/GravityForce.hpp"
+#include "simulation/SceneSettings.hpp"
 #include "ui/AnalyticsIntegration.hpp"
 #include "ui/AnimatedPanelsManager.hpp"
+#include "ui/ConservedReadout.hpp"
 #include "ui/CurrentToolDisplay.hpp"
 #include "ui/InputModePanel.hpp"
 #include "ui/ModalShade.hpp"
@@ -202,8 +204,8 @@ platform::ObjectTemplate listButtonTemplate(platform::Resources& resources) {
 // screens tall enough, side by side on short ones (the screen layout decides).
 constexpr float kSettingsColumnWidth = 520.0f;
 constexpr float kSettingsTitle = 64.0f;
-constexpr float kSlidersHeight = 208.0f;
-constexpr float kSwitchesHeight = 4 * (kButton + 4.0f);
+constexpr float kSlidersHeight = 376.0f;
+constexpr float kSwitchesHeight = 5 * (kButton + 4.0f);
 
 void buildSettings(ui::Kit& kit, platform::Image& popup, InterfaceParts& parts, ScreenLayout::Popup& fit) {
   platform::Transform* root = &popup.transform();
@@ -238,6 +240,17 @@ void buildSettings(ui::Kit& kit, platform::Image& popup, InterfaceParts& parts, 
   stepSlider.setValueWithoutNotify(1.0f);
   settings.fixedTimeSlider = stepSlider;
 
+  // The launch preview's switch over the slider of how far it looks ahead.
+  settings.previewTog = kit.toggle("previewTog", sliders, row(212, kButton), "Path preview");
+  kit.label("horizonCaption", sliders, row(276, 36), "Looks ahead", 17.0f, platform::TextAnchor::MiddleLeft);
+  settings.horizonValue = kit.label("horizonValue", sliders, row(276, 36), "", 20.0f, platform::TextAnchor::MiddleRight);
+  platform::Slider& horizonSlider = kit.slider("horizonSlider", sliders, sliderRow(312));
+  horizonSlider.setMinValue(SceneSettings::kMinPreviewHorizon);
+  horizonSlider.setMaxValue(SceneSettings::kMaxPreviewHorizon);
+  horizonSlider.setWholeNumbers(true);
+  horizonSlider.setValueWithoutNotify(20.0f);
+  settings.horizonSlider = horizonSlider;
+
   const float pitch = kButton + 4.0f;
   settings.cleanTog = kit.toggle("cleanTog", switches, row(0, kButton), "Remove bodies beyond the maximum");
   auto& modes = kit.element("cleanGroup", switches, row(pitch, kButton));
@@ -251,10 +264,12 @@ void buildSettings(ui::Kit& kit, platform::Image& popup, InterfaceParts& parts, 
   settings.lastTog = kit.toggle("lastTog", &modes.transform(), third(2), "Newest");
   settings.gridTog = kit.toggle("gridTog", switches, row(2 * pitch, kButton), "Background grid");
   settings.trailTog = kit.toggle("trailTog", switches, row(3 * pitch, kButton), "Trail of the followed body");
-  // The controls start as the switches do (grid and trail on, clean-up off),
-  // so opening the popup the first time re-applies nothing.
+  settings.readoutTog = kit.toggle("readoutTog", switches, row(4 * pitch, kButton), "Conserved quantities");
+  // The controls start as the switches do (grid, trail and preview on,
+  // clean-up and readout off), so opening the popup the first time re-applies nothing.
   settings.gridTog->setIsOnWithoutNotify(true);
   settings.trailTog->setIsOnWithoutNotify(true);
+  settings.previewTog->setIsOnWithoutNotify(true);
   settings.colorByMaxObjects = platform::Gradient(
       {{{0.45f, 0.9f, 0.5f, 1.0f}, 0.0f}, {{1.0f, 0.85f, 0.35f, 1.0f}, 0.6f}, {{1.0f, 0.4f, 0.35f, 1.0f}, 1.0f}}, {});
   parts.closeSettings = &kit.button("closeSettingsButton", root, ui::topRight({6, 6}, {kButton, kButton}), "x", 22.0f);
@@ -467,6 +482,24 @@ InterfaceParts buildInterface(platform::Scene& scene, const SceneAssets& assets,
       {{{1.0f, 0.35f, 0.3f, 1.0f}, 0.0f}, {{1.0f, 0.85f, 0.35f, 1.0f}, 0.5f}, {{0.5f, 0.95f, 0.6f, 1.0f}, 1.0f}}, {});
   scene.createObject("analyticsIntegration").addComponent<AnalyticsIntegration>();
 
+  // The readout of conserved quantities, a small panel over the world that
+  // takes no presses: captions on the left, values right-aligned.
+  platform::Image& readoutPanel =
+      kit.panel("conservedReadout", root, ui::bottomLeft({kMargin + kListWidth + kGap, 142}, {210, 88}));
+  readoutPanel.raycastTarget = false;
+  const Place readoutColumn{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -12}};
+  platform::Text& readoutCaptions = kit.label("conservedCaptions", &readoutPanel.transform(), readoutColumn,
+                                              "Momentum\n  drift\nEnergy\n  drift", 14.0f,
+                                              platform::TextAnchor::MiddleLeft, ui::colors::kTextDim);
+  platform::Text& readoutValues = kit.label("conservedValues", &readoutPanel.transform(), readoutColumn, "", 14.0f,
+                                            platform::TextAnchor::MiddleRight);
+  readoutCaptions.raycastTarget = false;
+  readoutValues.raycastTarget = false;
+  auto& readout = scene.createObject("conservedReadoutController").addComponent<ConservedReadout>();
+  readout.panel = readoutPanel.gameObject();
+  readout.values = readoutValues;
+  readoutPanel.gameObject().setActive(false);
+
   // Everything above, fitted to the screen (and re-fitted when it changes).
   auto& layout = canvasObject.addComponent<ScreenLayout>();
   layout.canvas = canvas;
@@ -479,6 +512,7 @@ InterfaceParts buildInterface(platform::Scene& scene, const SceneAssets& assets,
   layout.pausedBanner = paused.rectTransform();
   layout.counter = counterLabel.rectTransform();
   layout.fps = fps.rectTransform();
+  layout.conservedReadout = readoutPanel.rectTransform();
   layout.list = listPanel.rectTransform();
   layout.info = info.rectTransform();
   layout.deleteButton = parts.deleteSelectedButton->getComponent<platform::RectTransform>();

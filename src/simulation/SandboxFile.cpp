@@ -142,6 +142,14 @@ class Reader {
     out.settings.enableGrid = settings["enableGrid"].asBool(true);
     out.settings.enableAutoclean = settings["enableAutoclean"].asBool(false);
     out.settings.autocleanMode = static_cast<AutoCleanMode>(settings["autocleanMode"].asIntIn(0, 2, 0));
+    // Settings added after the first saves: a file without them takes the defaults.
+    if (settings.has("enablePathPreview")) out.settings.enablePathPreview = settings["enablePathPreview"].asBool(true);
+    if (settings.has("pathPreviewHorizon")) {
+      out.settings.pathPreviewHorizon = settings["pathPreviewHorizon"].asFloatIn(5.0f, 60.0f, 20.0f);
+    }
+    if (settings.has("enableConservedReadout")) {
+      out.settings.enableConservedReadout = settings["enableConservedReadout"].asBool(false);
+    }
 
     const DataNode view = root["view"];
     out.view.cameraPosition = vec3(view["cameraPosition"], kMaxCoordinate);
@@ -318,7 +326,10 @@ std::string writeSandboxFile(const SavedSandbox& sandbox) {
                      {"enableTrail", sandbox.settings.enableTrail},
                      {"enableGrid", sandbox.settings.enableGrid},
                      {"enableAutoclean", sandbox.settings.enableAutoclean},
-                     {"autocleanMode", static_cast<int>(sandbox.settings.autocleanMode)}};
+                     {"autocleanMode", static_cast<int>(sandbox.settings.autocleanMode)},
+                     {"enablePathPreview", sandbox.settings.enablePathPreview},
+                     {"pathPreviewHorizon", number(sandbox.settings.pathPreviewHorizon)},
+                     {"enableConservedReadout", sandbox.settings.enableConservedReadout}};
   out["view"] = {{"cameraPosition", vec3(sandbox.view.cameraPosition)},
                  {"orthographicSize", number(sandbox.view.orthographicSize)},
                  {"orbitView", sandbox.view.orbitView}};

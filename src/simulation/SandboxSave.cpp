@@ -57,6 +57,9 @@ SavedSandbox gatherSandbox(const GravityManager& registry, std::string name, std
     saved.settings.enableGrid = settings->enableGrid;
     saved.settings.enableAutoclean = settings->enableAutoclean;
     saved.settings.autocleanMode = settings->autocleanMode;
+    saved.settings.enablePathPreview = settings->enablePathPreview;
+    saved.settings.pathPreviewHorizon = settings->pathPreviewHorizon;
+    saved.settings.enableConservedReadout = settings->enableConservedReadout;
   }
   if (const InputInterface* controller = InputInterface::Instance()) {
     if (const platform::Camera* camera = controller->mainCamera.get()) {
@@ -96,6 +99,9 @@ void openSandbox(GravityManager& registry, const SavedSandbox& saved) {
     if (settings->enableGrid != saved.settings.enableGrid) settings->SetEnableGrid(saved.settings.enableGrid);
     settings->SetEnableAutoclean(saved.settings.enableAutoclean);
     settings->SetAutocleanMode(saved.settings.autocleanMode);
+    settings->SetEnablePathPreview(saved.settings.enablePathPreview);
+    settings->SetPathPreviewHorizon(saved.settings.pathPreviewHorizon);
+    settings->SetEnableConservedReadout(saved.settings.enableConservedReadout);
   }
   restoreSandbox(registry, saved.state);
   showTimeMarker(saved.state.timeScale);

@@ -18,6 +18,9 @@ struct SavedSandbox {
     bool enableGrid = true;
     bool enableAutoclean = false;
     AutoCleanMode autocleanMode = AutoCleanMode::Smaller;
+    bool enablePathPreview = true;
+    float pathPreviewHorizon = 20.0f;  // seconds
+    bool enableConservedReadout = false;
   };
   struct View {
     platform::Vec3 cameraPosition{0.0f};  // the top-down world camera

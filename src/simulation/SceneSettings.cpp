@@ -55,6 +55,9 @@ void SceneSettings::describe(nlohmann::json& out) const {
   out["enableGrid"] = enableGrid;
   out["enableAutoclean"] = enableAutoclean;
   out["autocleanMode"] = static_cast<int>(autocleanMode);
+  out["enablePathPreview"] = enablePathPreview;
+  out["pathPreviewHorizon"] = platform::jsonValue(pathPreviewHorizon);
+  out["enableConservedReadout"] = enableConservedReadout;
 }
 
 }  // namespace accretion

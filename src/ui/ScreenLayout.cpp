@@ -204,6 +204,14 @@ void ScreenLayout::apply() {
     rect->setSizeDelta({listWidth, -(listTop + infoBottom)});
   }
 
+  // The readout of conserved quantities right of the list, above the bottom
+  // controls: the palette, or upright the info panel's row of buttons.
+  if (platform::RectTransform* rect = conservedReadout.get()) {
+    rect->setAnchors({0, 0}, {0, 0});
+    rect->setPivot({0, 0});
+    rect->setAnchoredPosition({kMargin + listWidth + kGap, portrait ? controlsTop + kGap : infoBottom});
+  }
+
   // The zoom slider on the right edge, between the counter and the info panel's controls.
   const float sliderTop = barBelowThumbnail ? belowTool : thumbHeight + 60.0f;
   // The pause banner over the world, between the list and the slider, under the tool.

@@ -55,6 +55,7 @@ class ScreenLayout final : public platform::Component {
   platform::Ref<platform::RectTransform> previousButton;
   platform::Ref<platform::RectTransform> nextButton;
   platform::Ref<platform::RectTransform> zoomSlider;
+  platform::Ref<platform::RectTransform> conservedReadout;  // keeps its size
   std::vector<platform::Ref<platform::RectTransform>> bottomPanels;  // the mode panels
   std::vector<Popup> popups;
 

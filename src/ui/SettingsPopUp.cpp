@@ -21,7 +21,13 @@ void SettingsPopUp::onCreate() {
       if (SettingsPopUp* live = self.get()) live->ChangeMaxObjects();
     });
   }
-  for (const platform::Ref<platform::Toggle>& toggle : {cleanTog, smallerTog, firstTog, lastTog, gridTog, trailTog}) {
+  if (platform::Slider* slider = horizonSlider.get()) {
+    slider->onValueChanged.addListener([self](float value) {
+      if (SettingsPopUp* live = self.get()) live->OnValueHorizonChanged(value);
+    });
+  }
+  for (const platform::Ref<platform::Toggle>& toggle :
+       {cleanTog, smallerTog, firstTog, lastTog, gridTog, trailTog, previewTog, readoutTog}) {
     platform::Toggle* live = toggle.get();
     if (!live) continue;
     const platform::Ref<platform::SceneObject> object(live->gameObject());
@@ -45,6 +51,13 @@ void SettingsPopUp::onEnable() {
     }
     if (platform::Toggle* grid = gridTog.get()) grid->setIsOn(settings->enableGrid);
     if (platform::Toggle* trail = trailTog.get()) trail->setIsOn(settings->enableTrail);
+    if (platform::Toggle* preview = previewTog.get()) preview->setIsOn(settings->enablePathPreview);
+    if (platform::Slider* horizon = horizonSlider.get()) {
+      horizon->setValue(settings->pathPreviewHorizon);
+      horizon->interactable = settings->enablePathPreview;
+    }
+    showHorizon();
+    if (platform::Toggle* readout = readoutTog.get()) readout->setIsOn(settings->enableConservedReadout);
   }
   if (platform::Slider* step = fixedTimeSlider.get()) {
     step->setValue(app().time().fixedDeltaTime() * kSecondsToSlider);
@@ -115,6 +128,20 @@ void SettingsPopUp::showFixedTime() {
   label->setText(text);
 }
 
+void SettingsPopUp::OnValueHorizonChanged(float value) {
+  if (SceneSettings* settings = SceneSettings::Instance()) settings->SetPathPreviewHorizon(value);
+  showHorizon();
+}
+
+void SettingsPopUp::showHorizon() {
+  platform::Text* label = horizonValue.get();
+  const SceneSettings* settings = SceneSettings::Instance();
+  if (!label || !settings) return;
+  char text[24];
+  std::snprintf(text, sizeof(text), "%.0f s", static_cast<double>(settings->pathPreviewHorizon));
+  label->setText(text);
+}
+
 void SettingsPopUp::ChangeMaxObjects() {
   platform::Slider* slider = maxSlider.get();
   GravityManager* registry = GravityManager::Instance();
@@ -155,6 +182,11 @@ void SettingsPopUp::Toggle(platform::SceneObject* toggleObject) {
   } else if (toggle == gridTog.get()) {
     settings->SetEnableGrid(state);
     app().analytics().customEvent("SetEnableGrid", {{"EnableGrid", state}});
+  } else if (toggle == previewTog.get()) {
+    settings->SetEnablePathPreview(state);
+    if (platform::Slider* horizon = horizonSlider.get()) horizon->interactable = state;
+  } else if (toggle == readoutTog.get()) {
+    settings->SetEnableConservedReadout(state);
   }
 }
 

@@ -1,6 +1,8 @@
 // The settings popup: the body limit (slider, caption coloured by the limit),
 // the physics step (slider in hundredths of a second), automatic clean-up and
-// its mode, the grid and the trail.
+// its mode, the grid and the trail, the path preview of a launch and how far
+// ahead it looks (a slider in whole seconds, usable while the preview is on),
+// and the readout of conserved quantities.
 //
 // Each time the popup opens (its object becomes active) it fills the controls
 // from the registry and SceneSettings, then starts listening to the step
@@ -53,6 +55,11 @@ class SettingsPopUp final : public platform::Component {
   platform::Ref<platform::Toggle> lastTog;
   platform::Ref<platform::Toggle> gridTog;
   platform::Ref<platform::Toggle> trailTog;
+  platform::Ref<platform::Toggle> previewTog;
+  platform::Ref<platform::Slider> horizonSlider;
+  // The horizon in force, as "20 s", beside its slider.
+  platform::Ref<platform::Text> horizonValue;
+  platform::Ref<platform::Toggle> readoutTog;
   platform::Gradient colorByMaxObjects;
 
   // Bounds and captions of the limit slider, and the stored limit on it.
@@ -67,7 +74,9 @@ class SettingsPopUp final : public platform::Component {
   // The slider's whole value, kept between the number of bodies and 250,
   // becomes the limit; shown, coloured and reported. The slider is left as is.
   void ChangeMaxObjects();
-  // Applies the toggle on `toggleObject` (one of the six; others do nothing).
+  // Slider value in seconds of game time ahead.
+  void OnValueHorizonChanged(float value);
+  // Applies the toggle on `toggleObject` (one of the popup's; others do nothing).
   void Toggle(platform::SceneObject* toggleObject);
 
   void describe(nlohmann::json& out) const override;
@@ -79,6 +88,7 @@ class SettingsPopUp final : public platform::Component {
 
  private:
   void showFixedTime();
+  void showHorizon();
 
   platform::ListenerId m_fixedTimeListener = 0;
 };

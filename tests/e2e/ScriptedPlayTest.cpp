@@ -531,9 +531,25 @@ TEST_P(ScreenFitTest, EveryControlIsOnScreenLargeEnoughAndClearOfTheOthers) {
   const Play run = play("layout_tour", {"--size", std::to_string(width) + "x" + std::to_string(height)});
   ASSERT_EQ(run.result.status, 0) << run.result.output;
   ASSERT_TRUE(active(run.dump("sandbox"), "saveRow0")) << "the tour's save is listed";
-  for (const char* view : {"start", "stars", "systems", "solar", "settings", "about", "sandbox", "view"}) {
+  for (const char* view : {"start", "stars", "systems", "solar", "settings", "readout", "about", "sandbox", "view"}) {
     SCOPED_TRACE(view);
     const std::vector<Control> controls = pressableControls(run.dump(view));
+    // The readout, once shown, takes no presses but must hide none either
+    // (under an open popup, only the popup's controls count).
+    const json viewDump = run.dump(view);
+    const json& readout = object(viewDump, "conservedReadout");
+    const std::string name = view;
+    const bool popup = name == "settings" || name == "about" || name == "sandbox";
+    const bool switchedOn = name == "readout" || name == "about" || name == "sandbox" || name == "view";
+    EXPECT_EQ(readout["active"].get<bool>(), switchedOn);
+    if (switchedOn && !popup) {
+      const ScreenRect panel = screenRect(readout);
+      EXPECT_TRUE(inside(panel, static_cast<float>(width), static_cast<float>(height)));
+      for (const Control& c : controls) {
+        const ScreenRect both = intersect(panel, c.visible);
+        EXPECT_FALSE(both.width > 0.5f && both.height > 0.5f) << "the readout covers " << c.path;
+      }
+    }
     EXPECT_GE(controls.size(), 2u);
     for (const Control& c : controls) {
       EXPECT_TRUE(inside(c.visible, static_cast<float>(width), static_cast<float>(height))) << c.path;

@@ -1,6 +1,7 @@
 // The settings popup over a registry and the run switches: what opening
 // fills in, the body limit, the physics step, clean-up and its mode, grid
-// and trail, and what each change reports.
+// and trail, the path preview and its horizon, the readout, and what each
+// change reports.
 #include "support/TestApp.hpp"
 
 #include "platform/core/Analytics.hpp"
@@ -73,6 +74,10 @@ void buildSettings(Scene& scene) {
   panel.lastTog = makeToggle(scene, "lastTog", under(popup));
   panel.gridTog = makeToggle(scene, "gridTog", under(popup));
   panel.trailTog = makeToggle(scene, "trailTog", under(popup));
+  panel.previewTog = makeToggle(scene, "previewTog", under(popup));
+  panel.horizonSlider = makeSlider(scene, "horizonSlider", under(popup), 5.0f, 60.0f);
+  panel.horizonValue = makeText(scene, "horizonValue", under(popup));
+  panel.readoutTog = makeToggle(scene, "readoutTog", under(popup));
   panel.colorByMaxObjects = platform::Gradient::twoColor({0.0f, 0.0f, 0.0f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f});
   popup.setActive(false);
 }
@@ -225,6 +230,36 @@ TEST(SettingsPopUpTest, TheGridToggleSwitchesAndReportsTheGridAndTheTrailToggleR
   s.popup.trailTog->press();
   EXPECT_FALSE(s.settings.enableTrail);
   EXPECT_THAT(s.events(), IsEmpty());
+}
+
+TEST(SettingsPopUpTest, ThePreviewSwitchGatesItsHorizonSliderAndTheReadoutHasItsSwitch) {
+  Settings s;
+  s.settings.SetEnablePathPreview(false);
+  s.settings.SetPathPreviewHorizon(45.0f);
+  s.openQuietly();
+  EXPECT_FALSE(s.popup.previewTog->isOn());
+  EXPECT_FLOAT_EQ(s.popup.horizonSlider->value(), 45.0f);
+  EXPECT_EQ(s.popup.horizonValue->text(), "45 s");
+  EXPECT_FALSE(s.popup.horizonSlider->interactable) << "a horizon for a preview that is off";
+  EXPECT_FALSE(s.popup.readoutTog->isOn()) << "the readout starts off";
+
+  s.popup.previewTog->press();
+  EXPECT_TRUE(s.settings.enablePathPreview);
+  EXPECT_TRUE(s.popup.horizonSlider->interactable);
+  s.popup.horizonSlider->setValue(12.0f);
+  EXPECT_EQ(s.settings.pathPreviewHorizon, 12.0f);
+  EXPECT_EQ(s.popup.horizonValue->text(), "12 s");
+
+  s.popup.readoutTog->press();
+  EXPECT_TRUE(s.settings.enableConservedReadout);
+  s.popup.readoutTog->press();
+  EXPECT_FALSE(s.settings.enableConservedReadout);
+  EXPECT_THAT(s.events(), IsEmpty()) << "these switches report nothing";
+
+  s.close();
+  s.open();
+  EXPECT_TRUE(s.popup.previewTog->isOn());
+  EXPECT_FLOAT_EQ(s.popup.horizonSlider->value(), 12.0f);
 }
 
 TEST(SettingsPopUpTest, ReopeningReportsOnlyWhatChangedWhileClosed) {
