@@ -213,25 +213,9 @@ void InputInterface::SetInputMode(InputMode next) {
 }
 
 void InputInterface::SetViewState(ViewMode next) {
-  platform::Camera* orbit = viewCamera && viewCamera->myCamera ? viewCamera->myCamera.get() : nullptr;
-  platform::Camera* world = mainCamera.get();
-  platform::Camera* grid = gridCamera.get();
-  const platform::Rect full{0.0f, 0.0f, 1.0f, 1.0f};
   if (next == ViewMode::View) {
     viewState = ViewMode::View;
-    const platform::Rect thumbnail = getThumbnailCameraSize(heightPercentage, kThumbnailAspect);
-    if (orbit) {
-      orbit->rect = full;
-      orbit->depth = -5.0f;
-    }
-    if (world) {
-      world->rect = thumbnail;
-      world->depth = 0.0f;
-    }
-    if (grid) {
-      grid->rect = thumbnail;
-      grid->depth = -2.0f;
-    }
+    PlaceViewCameras();
     if (AnimatedPanelsManager* manager = animatedPanelsManager.get()) manager->CloseCurrent();
     GravityManager* registry = GravityManager::Instance();
     if (!FollowedObject() && registry && !registry->objects.empty()) {
@@ -240,24 +224,40 @@ void InputInterface::SetViewState(ViewMode next) {
     app().analytics().customEvent("Enable 3D View Mode");
   } else if (next == ViewMode::Edit) {
     viewState = ViewMode::Edit;
-    const platform::Rect thumbnail = getThumbnailCameraSize(heightPercentage, kThumbnailAspect);
-    if (orbit) {
-      orbit->rect = thumbnail;
-      orbit->depth = 10.0f;
-    }
-    if (world) {
-      world->rect = full;
-      world->depth = -5.0f;
-    }
-    if (grid) {
-      grid->rect = full;
-      grid->depth = -6.0f;
-    }
+    PlaceViewCameras();
     if (AnimatedPanelsManager* manager = animatedPanelsManager.get()) {
       manager->OpenPanel(animatorOf(_inputMode == InputMode::CameraControl ? cameraPanel : pencilsPanel));
     }
     app().analytics().customEvent("Enable Editor Mode");
   }
+}
+
+void InputInterface::PlaceViewCameras() {
+  platform::Camera* orbit = viewCamera && viewCamera->myCamera ? viewCamera->myCamera.get() : nullptr;
+  platform::Camera* world = mainCamera.get();
+  platform::Camera* grid = gridCamera.get();
+  const platform::Rect full{0.0f, 0.0f, 1.0f, 1.0f};
+  const platform::Rect thumbnail = getThumbnailCameraSize(thumbnailHeight(), kThumbnailAspect);
+  const bool view = viewState == ViewMode::View;
+  if (orbit) {
+    orbit->rect = view ? full : thumbnail;
+    orbit->depth = view ? -5.0f : 10.0f;
+  }
+  if (world) {
+    world->rect = view ? thumbnail : full;
+    world->depth = view ? 0.0f : -5.0f;
+  }
+  if (grid) {
+    grid->rect = view ? thumbnail : full;
+    grid->depth = view ? -2.0f : -6.0f;
+  }
+}
+
+float InputInterface::thumbnailHeight() const {
+  const float width = static_cast<float>(app().screenWidth());
+  const float height = static_cast<float>(app().screenHeight());
+  if (height <= width || height <= 0.0f) return heightPercentage;
+  return std::min(heightPercentage, kUprightThumbnailWidth * width / (height * kThumbnailAspect));
 }
 
 void InputInterface::SetCameraState(CameraMode next) {

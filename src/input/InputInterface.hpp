@@ -40,6 +40,9 @@ class InputInterface final : public SceneSingleton<InputInterface> {
   enum class InputMode : int32_t { EditControl = 0, CameraControl = 1 };
 
   static constexpr float kThumbnailAspect = 1.3333334f;
+  // On an upright screen a quarter of the height would span most of the
+  // width: there the thumbnail is no wider than this share of the width.
+  static constexpr float kUprightThumbnailWidth = 0.45f;
 
   platform::Vec3 currentVector{0.0f};
   platform::Vec2 screenInitialPosition{0.0f};
@@ -105,6 +108,13 @@ class InputInterface final : public SceneSingleton<InputInterface> {
   void SetViewState(ViewMode next);
   void SetCameraState(CameraMode next);
   platform::Rect getThumbnailCameraSize(float h, float a);
+  // The thumbnail's share of the screen height on this screen: heightPercentage,
+  // less on an upright screen (see kUprightThumbnailWidth).
+  float thumbnailHeight() const;
+  // Gives the world, grid and orbit cameras their viewports and drawing order
+  // for the current view on the current screen; the screen layout calls it
+  // again when the screen changes size.
+  void PlaceViewCameras();
 
   // The spawn gesture (the drag area's callbacks).
   void HandleOnBeginDrag(const platform::PointerEventData& data);

@@ -24,6 +24,7 @@
 #include "ui/ConservedReadout.hpp"
 #include "ui/CurrentToolDisplay.hpp"
 #include "ui/InputModePanel.hpp"
+#include "ui/ListDrawer.hpp"
 #include "ui/ModalShade.hpp"
 #include "ui/ObjectDataPanel.hpp"
 #include "ui/ObjectSelectableButton.hpp"
@@ -399,6 +400,16 @@ InterfaceParts buildInterface(platform::Scene& scene, const SceneAssets& assets,
   auto& bodies = list.gameObject().addComponent<ObjectsScrollList>();
   bodies.buttonTemplate = listButtonTemplate(kit.resources());
   bodies.scrollRect = list;
+  // Its button, shown where the screen layout puts the list behind it.
+  platform::Button& listToggle = kit.button("listToggle", root, ui::topLeft({kMargin, 0}, {140, kButton}),
+                                          std::string(ListDrawer::kShowCaption), 16.0f);
+  auto& drawer = listToggle.gameObject().addComponent<ListDrawer>();
+  drawer.panel = listPanel.gameObject();
+  drawer.list = bodies;
+  drawer.toggle = listToggle;
+  drawer.caption = listToggle.gameObject().getComponentInChildren<platform::Text>();
+  listToggle.onClick.addListener(drawer, &ListDrawer::Toggle);
+  listToggle.gameObject().setActive(false);
 
   // Info panel of the followed body, with rename, previous, next and delete.
   // The name is the rename field's target: a full touch target tall.
@@ -514,6 +525,8 @@ InterfaceParts buildInterface(platform::Scene& scene, const SceneAssets& assets,
   layout.fps = fps.rectTransform();
   layout.conservedReadout = readoutPanel.rectTransform();
   layout.list = listPanel.rectTransform();
+  layout.listDrawer = drawer;
+  layout.listToggle = listToggle.gameObject().getComponent<platform::RectTransform>();
   layout.info = info.rectTransform();
   layout.deleteButton = parts.deleteSelectedButton->getComponent<platform::RectTransform>();
   layout.previousButton = parts.leftArrow->getComponent<platform::RectTransform>();
@@ -526,6 +539,7 @@ InterfaceParts buildInterface(platform::Scene& scene, const SceneAssets& assets,
   aboutFit.size = {600, 420};
   aboutFit.wrapped = help;
   layout.popups = {settingsFit, aboutFit, sandbox.fit};
+  parts.layout = &layout;
   return parts;
 }
 
@@ -582,6 +596,7 @@ void wireInterface(const InterfaceParts& parts, InputInterface& controller, Time
   bindCommands(parts, time, kTimeCommands);
   bindCommands(parts, controller, kControllerCommands);
   controller.noToolHint = parts.noToolHint;
+  if (parts.layout) parts.layout->controller = controller;
   if (platform::Slider* zoom = parts.zoomSlider) {
     zoom->onValueChanged.addListener(controller, [](InputInterface& live, float) { live.OnZoomChanged(); });
   }

@@ -18,6 +18,7 @@ namespace accretion {
 
 class AnimatedPanelsManager;
 class InputInterface;
+class ScreenLayout;
 class TimeControl;
 struct SceneAssets;
 
@@ -41,6 +42,7 @@ struct InterfaceParts {
   platform::Slider* zoomSlider = nullptr;
   platform::SceneObject* pausedBanner = nullptr;
   platform::SceneObject* noToolHint = nullptr;
+  ScreenLayout* layout = nullptr;
   // Buttons bound to the controller's commands, named after them.
   platform::Button* pauseTime = nullptr;
   platform::Button* resetTime = nullptr;
@@ -63,7 +65,8 @@ struct InterfaceParts {
 
 InterfaceParts buildInterface(platform::Scene& scene, const SceneAssets& assets, platform::Camera* uiCamera);
 // Binds the time buttons to the time control, and the other buttons, the
-// zoom slider and the drag area to the controller.
+// zoom slider and the drag area to the controller; the screen layout keeps
+// clear of the controller's thumbnail.
 void wireInterface(const InterfaceParts& parts, InputInterface& controller, TimeControl& time);
 
 }  // namespace accretion

@@ -1,9 +1,11 @@
 // Placement of the main interface for the screen's size and density.
 #include "ui/ScreenLayout.hpp"
 
+#include "input/InputInterface.hpp"
 #include "platform/Application.hpp"
 #include "platform/core/Describe.hpp"
 #include "platform/ui/Text.hpp"
+#include "ui/ListDrawer.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +23,11 @@ constexpr float kInfoHeight = 128.0f;
 constexpr float kInfoWidth = 340.0f;
 constexpr float kListWidth = 210.0f;
 constexpr float kNarrowListWidth = 160.0f;
+constexpr float kListToggleWidth = 140.0f;
+// Upright screens narrower than this (in canvas units) have no room for the
+// list's column beside the world.
+constexpr float kListColumnScreenWidth = 700.0f;
+constexpr float kToolHeight = 40.0f;
 
 // Anchors a rectangle at the canvas's upper left with its own upper left corner.
 void placeTopLeft(platform::RectTransform* rect, Vec2 offset, Vec2 size) {
@@ -76,11 +83,16 @@ void ScreenLayout::apply() {
     target->constantScaleFactor = scale;
   }
   // The canvas in units, and the 3D thumbnail's corner in units.
+  InputInterface* thumbnail = controller.get();
+  if (thumbnail) thumbnail->PlaceViewCameras();
+  const float thumbFraction = thumbnail ? thumbnail->thumbnailHeight() : 0.0f;
   const float width = static_cast<float>(screen.x) / scale;
   const float height = static_cast<float>(screen.y) / scale;
-  const float thumbHeight = height * thumbnailHeight;
-  const float thumbWidth = static_cast<float>(screen.y) * thumbnailHeight * thumbnailAspect / scale;
+  const float thumbHeight = height * thumbFraction;
+  const float thumbWidth = static_cast<float>(screen.y) * thumbFraction * InputInterface::kThumbnailAspect / scale;
   const bool portrait = screen.y > screen.x;
+  const bool listBehindButton = portrait && width < kListColumnScreenWidth;
+  if (ListDrawer* drawer = listDrawer.get()) drawer->SetCollapsible(listBehindButton);
 
   // The top bar flows into rows. Beside the thumbnail when there is room for
   // at least half of it there, else (upright phones) under the thumbnail.
@@ -106,8 +118,13 @@ void ScreenLayout::apply() {
   const float barHeight = y + kControlSize;
   placeTopLeft(bar.get(), {kMargin, barTop}, {barRight, barHeight});
   const float belowBar = barTop + barHeight + kGap;
-  placeTopLeft(currentTool.get(), {kMargin, belowBar}, {std::min(width - 2 * kMargin, 300.0f), 40.0f});
-  const float belowTool = belowBar + 40.0f + kGap;
+  // The current tool under the bar; the list's button, where it shows, left of it.
+  const float toolLeft = listBehindButton ? kListToggleWidth + kGap : 0.0f;
+  const float toolRow = listBehindButton ? kControlSize : kToolHeight;
+  placeTopLeft(listToggle.get(), {kMargin, belowBar}, {kListToggleWidth, kControlSize});
+  placeTopLeft(currentTool.get(), {kMargin + toolLeft, belowBar + (toolRow - kToolHeight) * 0.5f},
+               {std::min(width - 2 * kMargin - toolLeft, 300.0f), kToolHeight});
+  const float belowTool = belowBar + toolRow + kGap;
   placeTopLeft(modeText.get(), {kMargin, belowTool}, {std::min(width - 2 * kMargin, 480.0f), 22.0f});
 
   // Counter and frame rate under the thumbnail, right-aligned; upright, the

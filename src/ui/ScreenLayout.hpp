@@ -2,7 +2,9 @@
 // touch targets at least 44 points wide, and placements for wide, short and
 // tall screens (a desktop window, a phone on its side, a phone upright) that
 // keep the controls clear of each other and of the 3D thumbnail in the upper
-// right corner. Re-applied whenever the screen size changes.
+// right corner. On an upright phone at least half of the screen stays the
+// world's: the thumbnail is smaller and the list of bodies opens from a
+// button. Re-applied whenever the screen size changes.
 #pragma once
 
 #include "platform/ui/Canvas.hpp"
@@ -13,6 +15,9 @@
 #include <vector>
 
 namespace accretion {
+
+class InputInterface;
+class ListDrawer;
 
 class ScreenLayout final : public platform::Component {
   ACCRETION_COMPONENT(ScreenLayout)
@@ -39,8 +44,9 @@ class ScreenLayout final : public platform::Component {
 
   platform::Ref<platform::Canvas> canvas;
   platform::Ref<platform::Canvas> popupCanvas;  // drawn over the rest, at the same scale
-  float thumbnailHeight = 0.25f;  // fraction of the screen height, as the controller shows it
-  float thumbnailAspect = 1.3333334f;
+  // Shows the 3D thumbnail in the upper right corner; its cameras are
+  // re-placed when the screen changes. None: no thumbnail to keep clear of.
+  platform::Ref<InputInterface> controller;
   // The top bar's buttons, in order; they flow into as many rows as the width needs.
   std::vector<platform::Ref<platform::RectTransform>> barButtons;
   platform::Ref<platform::RectTransform> bar;
@@ -50,6 +56,9 @@ class ScreenLayout final : public platform::Component {
   platform::Ref<platform::RectTransform> counter;
   platform::Ref<platform::RectTransform> fps;
   platform::Ref<platform::RectTransform> list;
+  // On upright phones the list opens from its button, under the bar.
+  platform::Ref<ListDrawer> listDrawer;
+  platform::Ref<platform::RectTransform> listToggle;
   platform::Ref<platform::RectTransform> info;
   platform::Ref<platform::RectTransform> deleteButton;
   platform::Ref<platform::RectTransform> previousButton;

@@ -492,11 +492,24 @@ ScreenRect intersect(ScreenRect a, const ScreenRect& b) {
   return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
-std::vector<Control> pressableControls(const json& dump) {
-  std::vector<std::pair<std::string, ScreenRect>> masks;
+// The clipping masks that are shown, and a rectangle cut to the ones above it.
+using Masks = std::vector<std::pair<std::string, ScreenRect>>;
+Masks shownMasks(const json& dump) {
+  Masks masks;
   for (const auto& o : dump["objects"]) {
     if (hasComponent(o, "RectMask") && activeInHierarchy(dump, o["path"])) masks.push_back({o["path"], screenRect(o)});
   }
+  return masks;
+}
+ScreenRect clipped(const Masks& masks, const std::string& path, ScreenRect rect) {
+  for (const auto& [maskPath, mask] : masks) {
+    if (path.rfind(maskPath + "/", 0) == 0) rect = intersect(rect, mask);
+  }
+  return rect;
+}
+
+std::vector<Control> pressableControls(const json& dump) {
+  const Masks masks = shownMasks(dump);
   const bool popupOpen = active(dump, "settingsPopUp") || active(dump, "aboutPopUp") || active(dump, "sandboxPopUp");
   std::vector<Control> found;
   for (const auto& o : dump["objects"]) {
@@ -504,13 +517,46 @@ std::vector<Control> pressableControls(const json& dump) {
     const std::string path = o["path"];
     if (!control || !activeInHierarchy(dump, path)) continue;
     if (popupOpen && path.rfind("popupCanvas/", 0) != 0) continue;
-    Control c{path, screenRect(o), screenRect(o)};
-    for (const auto& [maskPath, rect] : masks) {
-      if (path.rfind(maskPath + "/", 0) == 0) c.visible = intersect(c.visible, rect);
-    }
+    Control c{path, screenRect(o), clipped(masks, path, screenRect(o))};
     if (c.visible.width > 0.0f && c.visible.height > 0.0f) found.push_back(c);
   }
   return found;
+}
+
+// The share of the screen where the world shows in the edit view: not under
+// an interface image that is drawn (the part its masks show), nor under the
+// 3D thumbnail. Overlaps count once: the area is summed over the grid that
+// the rectangles' edges make.
+float worldShare(const json& dump, float width, float height) {
+  const Masks masks = shownMasks(dump);
+  std::vector<ScreenRect> cover;
+  for (const auto& o : dump["objects"]) {
+    if (!hasComponent(o, "Image") || !activeInHierarchy(dump, o["path"])) continue;
+    const json& image = component(o, "Image");
+    if (!image["enabled"].get<bool>() || image["color"][3].get<float>() <= 0.0f) continue;
+    cover.push_back(intersect(clipped(masks, o["path"], screenRect(o)), {0, 0, width, height}));
+  }
+  const json& thumbnail = component(object(dump, "viewCamera"), "Camera")["rect"];
+  cover.push_back({thumbnail[0].get<float>() * width, thumbnail[1].get<float>() * height,
+                   thumbnail[2].get<float>() * width, thumbnail[3].get<float>() * height});
+  std::vector<float> xs{0.0f, width}, ys{0.0f, height};
+  for (const ScreenRect& r : cover) {
+    xs.insert(xs.end(), {r.x, r.x + r.width});
+    ys.insert(ys.end(), {r.y, r.y + r.height});
+  }
+  std::sort(xs.begin(), xs.end());
+  std::sort(ys.begin(), ys.end());
+  double covered = 0.0;
+  for (size_t i = 0; i + 1 < xs.size(); ++i) {
+    for (size_t j = 0; j + 1 < ys.size(); ++j) {
+      const float cx = (xs[i] + xs[i + 1]) * 0.5f, cy = (ys[j] + ys[j + 1]) * 0.5f;
+      const bool under = std::any_of(cover.begin(), cover.end(), [&](const ScreenRect& r) {
+        return cx > r.x && cx < r.x + r.width && cy > r.y && cy < r.y + r.height;
+      });
+      if (under) covered += static_cast<double>(xs[i + 1] - xs[i]) * (ys[j + 1] - ys[j]);
+    }
+  }
+  return static_cast<float>(1.0 - covered / (static_cast<double>(width) * height));
 }
 
 // The pixels per interface unit of the main canvas.
@@ -524,23 +570,35 @@ float canvasScale(const json& dump) {
 
 class ScreenFitTest : public ::testing::TestWithParam<std::pair<int, int>> {};
 
+// The tour of every screen, and on an upright phone (where the list of
+// bodies opens from a button) also the list closed and open. There at least
+// half of the screen stays the world's, with the list closed as it starts.
 TEST_P(ScreenFitTest, EveryControlIsOnScreenLargeEnoughAndClearOfTheOthers) {
   const auto [width, height] = GetParam();
+  const bool uprightPhone = height > width;
+  const std::string size = std::to_string(width) + "x" + std::to_string(height);
   const testing_support::ScratchDir data;
   const testing_support::ScopedEnvironment saves{{"XDG_DATA_HOME", data.path().string()}};
-  const Play run = play("layout_tour", {"--size", std::to_string(width) + "x" + std::to_string(height)});
+  const Play run = play("layout_tour", {"--size", size});
   ASSERT_EQ(run.result.status, 0) << run.result.output;
   ASSERT_TRUE(active(run.dump("sandbox"), "saveRow0")) << "the tour's save is listed";
+  std::vector<std::pair<std::string, json>> views;
   for (const char* view : {"start", "stars", "systems", "solar", "settings", "readout", "about", "sandbox", "view"}) {
+    views.emplace_back(view, run.dump(view));
+  }
+  if (uprightPhone) {
+    const Play drawer = play("list_drawer", {"--size", size, "--touch"});
+    ASSERT_EQ(drawer.result.status, 0) << drawer.result.output;
+    for (const char* view : {"closed", "open", "closed_again"}) views.emplace_back(std::string("list ") + view, drawer.dump(view));
+  }
+  for (const auto& [view, dump] : views) {
     SCOPED_TRACE(view);
-    const std::vector<Control> controls = pressableControls(run.dump(view));
+    const std::vector<Control> controls = pressableControls(dump);
     // The readout, once shown, takes no presses but must hide none either
     // (under an open popup, only the popup's controls count).
-    const json viewDump = run.dump(view);
-    const json& readout = object(viewDump, "conservedReadout");
-    const std::string name = view;
-    const bool popup = name == "settings" || name == "about" || name == "sandbox";
-    const bool switchedOn = name == "readout" || name == "about" || name == "sandbox" || name == "view";
+    const json& readout = object(dump, "conservedReadout");
+    const bool popup = view == "settings" || view == "about" || view == "sandbox";
+    const bool switchedOn = view == "readout" || view == "about" || view == "sandbox" || view == "view";
     EXPECT_EQ(readout["active"].get<bool>(), switchedOn);
     if (switchedOn && !popup) {
       const ScreenRect panel = screenRect(readout);
@@ -562,13 +620,18 @@ TEST_P(ScreenFitTest, EveryControlIsOnScreenLargeEnoughAndClearOfTheOthers) {
       }
     }
     // Captions in the palette's strips read at 12 pixels or more.
-    const json dump = run.dump(view);
     const float scale = canvasScale(dump);
     for (const auto& o : dump["objects"]) {
       const std::string path = o["path"];
       if (path.find("Scroll/") == std::string::npos || !hasComponent(o, "Text")) continue;
       EXPECT_GE(component(o, "Text")["fontSize"].get<float>() * scale, 12.0f) << path;
     }
+  }
+  const json& start = views.front().second;
+  EXPECT_EQ(active(start, "objectsListPanel"), !uprightPhone) << "the list starts shown, or closed on an upright phone";
+  EXPECT_EQ(active(start, "listToggle"), uprightPhone) << "its button only where it closes";
+  if (uprightPhone) {
+    EXPECT_GE(worldShare(start, static_cast<float>(width), static_cast<float>(height)), 0.5f);
   }
 }
 
@@ -578,6 +641,59 @@ INSTANTIATE_TEST_SUITE_P(Screens, ScreenFitTest,
                          [](const auto& info) {
                            return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
                          });
+
+// The body of the list's row under a screen point, or null.
+json rowUnder(const json& dump, float x, float y) {
+  const Masks masks = shownMasks(dump);
+  for (const auto& o : dump["objects"]) {
+    if (o["name"] != "objectButton" || !activeInHierarchy(dump, o["path"])) continue;
+    const ScreenRect r = clipped(masks, o["path"], screenRect(o));
+    if (x > r.x && x < r.x + r.width && y > r.y && y < r.y + r.height) {
+      return component(o, "ObjectSelectableButton")["myObject"];
+    }
+  }
+  return nullptr;
+}
+
+std::string toggleCaption(const json& dump) { return component(object(dump, "listToggleLabel"), "Text")["text"]; }
+
+TEST(ScriptedListTest, OnAnUprightPhoneTheListOpensFromItsButtonScrollsAndFollowsATappedRow) {
+  const Play run = play("list_drawer", {"--size", "390x844", "--touch"});
+  ASSERT_EQ(run.result.status, 0) << run.result.output;
+  const json closed = run.dump("closed");
+  EXPECT_FALSE(active(closed, "objectsListPanel"));
+  EXPECT_EQ(toggleCaption(closed), "Show bodies");
+
+  // The start-up bodies were made while it was closed: each has its row, and the followed one is marked.
+  const json open = run.dump("open");
+  EXPECT_TRUE(active(open, "objectsListPanel"));
+  EXPECT_EQ(toggleCaption(open), "Hide bodies");
+  EXPECT_EQ(component(object(open, "scrollRect"), "ObjectsScrollList")["bodies"].size(), bodies(open).size());
+  size_t marked = 0;
+  for (const auto& o : open["objects"]) {
+    if (o["name"] != "objectButton") continue;
+    const json& row = component(o, "ObjectSelectableButton");
+    if (row["marked"].get<bool>()) {
+      ++marked;
+      EXPECT_EQ(row["myObject"], controller(open)["followedObject"]);
+    }
+  }
+  EXPECT_EQ(marked, 1u);
+
+  // A flick up scrolls the list: another row lies under the tap's point, and the tap follows its body.
+  const json scrolled = run.dump("scrolled");
+  EXPECT_LT(component(object(scrolled, "scrollRect"), "ScrollRect")["normalizedPosition"][1].get<float>(), 1.0f);
+  const json tapped = rowUnder(scrolled, 70, 300);
+  ASSERT_FALSE(tapped.is_null());
+  EXPECT_NE(tapped, rowUnder(open, 70, 300));
+  const json picked = run.dump("picked");
+  EXPECT_EQ(controller(picked)["followedObject"], tapped);
+
+  const json closedAgain = run.dump("closed_again");
+  EXPECT_FALSE(active(closedAgain, "objectsListPanel"));
+  EXPECT_EQ(toggleCaption(closedAgain), "Show bodies");
+  EXPECT_EQ(controller(closedAgain)["followedObject"], tapped) << "closing the list keeps the following";
+}
 
 // A strip wider than its screen: an arrow shows on each side that has more,
 // a press moves the strip by most of its width (or to the end, when less is

@@ -233,6 +233,33 @@ TEST_F(FullHdModesTest, TheThumbnailIsAQuarterOfTheHeightAtFourToThreeInTheUpper
   EXPECT_TRUE(game.log().contains(platform::LogLevel::Info, "(x:0.81, y:0.75, width:0.19, height:0.25)"));
 }
 
+// Upright, a quarter of the height would span most of the width; turning
+// the phone re-places the thumbnail for the new screen, in either view.
+TEST(UprightPhoneThumbnailTest, TheThumbnailTakesUnderHalfTheWidthAndFollowsTheScreenWhenThePhoneTurns) {
+  GameFixture game(GameFixture::Options{.screen = {390, 844}});
+  InputInterface& controller = game.controller();
+  platform::Camera& orbit = *controller.viewCamera->myCamera;
+  struct Expected {
+    glm::ivec2 screen;
+    float width;  // pixels, at 4:3 in the upper right corner
+  };
+  for (const Expected& step : {Expected{{390, 844}, 0.45f * 390.0f}, Expected{{844, 390}, 0.25f * 390.0f * 4.0f / 3.0f},
+                               Expected{{390, 844}, 0.45f * 390.0f}}) {
+    SCOPED_TRACE(step.screen.x);
+    game.backend().setScreenSize(step.screen);
+    game.frame();
+    for (const bool view : {false, true}) {
+      if (view) controller.ToggleViewCameraFullScreen();
+      const Rect pixels = (view ? *controller.mainCamera : orbit).pixelRect();
+      EXPECT_NEAR(pixels.width, step.width, 0.01f);
+      EXPECT_NEAR(pixels.height, step.width * 0.75f, 0.01f);
+      EXPECT_NEAR(pixels.x + pixels.width, static_cast<float>(step.screen.x), 0.01f);
+      EXPECT_NEAR(pixels.y + pixels.height, static_cast<float>(step.screen.y), 0.01f);
+      if (view) controller.ToggleViewCameraFullScreen();
+    }
+  }
+}
+
 TEST_F(ModesTest, ClearingAllStopsTheTrackingAndEndsTheFollowing) {
   ASSERT_NE(controller().FollowedObject(), nullptr);
   auto* follower = accretion::FollowObjectBehaviour::Instance();
