@@ -82,10 +82,11 @@ void ScreenLayout::apply() {
     target->scaleMode = platform::CanvasScaleMode::ConstantPixelSize;
     target->constantScaleFactor = scale;
   }
-  // The canvas in units, and the 3D thumbnail's corner in units.
+  // The controller's thumbnail, placed for this screen.
   InputInterface* thumbnail = controller.get();
   if (thumbnail) thumbnail->PlaceViewCameras();
   const float thumbFraction = thumbnail ? thumbnail->thumbnailHeight() : 0.0f;
+  // The canvas in units, and the 3D thumbnail's corner in units.
   const float width = static_cast<float>(screen.x) / scale;
   const float height = static_cast<float>(screen.y) / scale;
   const float thumbHeight = height * thumbFraction;

@@ -232,6 +232,30 @@ TEST(InterfaceRunTest, ABodyIsFollowedFromTheList) {
   EXPECT_TRUE(button->IsMarked());
 }
 
+// The list of bodies goes behind its button only on an upright phone, and a
+// new size of the same kind keeps what the user chose: turning the phone on
+// its side shows the list for good, turning it back closes it again.
+TEST(InterfaceRunTest, TheListClosesBehindItsButtonOnlyOnAnUprightPhoneAndKeepsTheChoiceOverResizes) {
+  GameFixture game(GameFixture::Options{.screen = {390, 844}});
+  Clicker clicker(game);
+  game.frames(2);
+  auto shown = [&](const char* name) { return game.scene().findObject(name) != nullptr; };
+  EXPECT_FALSE(shown("objectsListPanel"));
+  ASSERT_TRUE(clicker.click("listToggle"));
+  EXPECT_TRUE(shown("objectsListPanel"));
+  struct Step {
+    glm::ivec2 screen;
+    bool list, button;
+  };
+  for (const Step& step : {Step{{412, 915}, true, true}, Step{{844, 390}, true, false}, Step{{390, 844}, false, true}}) {
+    SCOPED_TRACE(step.screen.x);
+    game.backend().setScreenSize(step.screen);
+    game.frames(2);
+    EXPECT_EQ(shown("objectsListPanel"), step.list);
+    EXPECT_EQ(shown("listToggle"), step.button);
+  }
+}
+
 // The controls keep their bindings when the controller goes: a press, a zoom
 // step or a drag then reaches nothing (rather than a destroyed controller).
 TEST(InterfaceRunTest, ControlsBoundToADestroyedControllerDoNothing) {
