@@ -139,7 +139,7 @@ bool WorldRenderer::init(std::string& error) {
     const char* defines;
   };
   for (const MeshVariant& variant :
-       {MeshVariant{&m_lit, "lit", "#define WRAP 0.0\n"}, MeshVariant{&m_translucent, "translucent", "#define WRAP 0.6\n"},
+       {MeshVariant{&m_lit, "lit", "#define WRAP 0.0\n"}, MeshVariant{&m_translucent, "translucent", "#define WRAP 1.0\n"},
         MeshVariant{&m_atmosphere, "atmosphere", "#define WRAP 0.0\n#define ATMOSPHERE\n"},
         MeshVariant{&m_unlit, "unlit", "#define WRAP 0.0\n#define UNLIT\n"}}) {
     MeshProgram& p = *variant.target;
