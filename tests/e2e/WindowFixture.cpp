@@ -1,7 +1,9 @@
-// The window tests' window, game loading and screenshot reading.
+// The window tests' window, game loading, screenshot reading and scene pieces.
 #include "WindowFixture.hpp"
 
 #include "foundation/DataBuilder.hpp"
+#include "platform/core/Transform.hpp"
+#include "platform/render/Mesh.hpp"
 #include "platform/sdl/SdlBackend.hpp"
 #include "scenes/BuildList.hpp"
 #include "scenes/SceneAssets.hpp"
@@ -12,6 +14,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
+#include <utility>
 
 namespace platform {
 
@@ -81,6 +85,44 @@ Picture Window::capture() {
     stbi_image_free(pixels);
   }
   return picture;
+}
+
+Camera& topDownCamera(Scene& scene, float halfHeight, Color background) {
+  auto& camera = scene.createObject("camera").addComponent<Camera>();
+  camera.orthographic = true;
+  camera.orthographicSize = halfHeight;
+  camera.farClipPlane = 200.0f;
+  camera.backgroundColor = background;
+  camera.transform().setPosition({0.0f, 50.0f, 0.0f});
+  camera.transform().setEulerAngles({90.0f, 0.0f, 0.0f});
+  return camera;
+}
+
+MaterialPtr material(MaterialKind kind, Color color, TexturePtr texture) {
+  auto made = std::make_shared<Material>("test", kind);
+  made->setColor(Material::kColor, color);
+  if (texture) made->setTexture(Material::kMainTex, std::move(texture));
+  return made;
+}
+
+MeshRenderer& sphere(Scene& scene, Vec3 position, float diameter, MaterialPtr look, int layer) {
+  static const MeshPtr mesh = meshes::uvSphere();
+  auto& object = scene.createObject("sphere");
+  object.setLayer(layer);
+  object.transform().setPosition(position);
+  object.transform().setLocalScale(Vec3(diameter));
+  auto& renderer = object.addComponent<MeshRenderer>();
+  renderer.mesh = mesh;
+  renderer.setSharedMaterial(std::move(look));
+  return renderer;
+}
+
+Light& light(Scene& scene, Vec3 position, float range, float intensity) {
+  auto& made = scene.createObject("light").addComponent<Light>();
+  made.transform().setPosition(position);
+  made.range = range;
+  made.intensity = intensity;
+  return made;
 }
 
 }  // namespace platform

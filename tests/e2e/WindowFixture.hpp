@@ -7,6 +7,10 @@
 #include "platform/Backend.hpp"
 #include "platform/RunOptions.hpp"
 #include "platform/core/Scene.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/render/Light.hpp"
+#include "platform/render/Material.hpp"
+#include "platform/render/Renderer.hpp"
 #include "platform/math/Math.hpp"
 #include "support/DriverAllocations.hpp"
 
@@ -67,5 +71,13 @@ class Window {
 
 #define OPEN_OR_SKIP(window) \
   if (!(window).open()) GTEST_SKIP() << "no window: " << (window).error()
+
+// Scene pieces the window tests share.
+// A camera straight above the origin looking down: screen right is +x, screen up +z.
+Camera& topDownCamera(Scene& scene, float halfHeight, Color background = {0, 0, 0, 1});
+MaterialPtr material(MaterialKind kind, Color color = Color(1.0f), TexturePtr texture = nullptr);
+// A uvSphere of `diameter` at `position`.
+MeshRenderer& sphere(Scene& scene, Vec3 position, float diameter, MaterialPtr look, int layer = 0);
+Light& light(Scene& scene, Vec3 position, float range, float intensity);
 
 }  // namespace platform

@@ -49,45 +49,6 @@
 namespace platform {
 namespace {
 
-// A camera straight above the origin looking down: screen right is +x, screen up +z.
-Camera& topDownCamera(Scene& scene, float halfHeight, Color background = {0, 0, 0, 1}) {
-  auto& camera = scene.createObject("camera").addComponent<Camera>();
-  camera.orthographic = true;
-  camera.orthographicSize = halfHeight;
-  camera.farClipPlane = 200.0f;
-  camera.backgroundColor = background;
-  camera.transform().setPosition({0.0f, 50.0f, 0.0f});
-  camera.transform().setEulerAngles({90.0f, 0.0f, 0.0f});
-  return camera;
-}
-
-MaterialPtr material(MaterialKind kind, Color color = Color(1.0f), TexturePtr texture = nullptr) {
-  auto made = std::make_shared<Material>("test", kind);
-  made->setColor(Material::kColor, color);
-  if (texture) made->setTexture(Material::kMainTex, std::move(texture));
-  return made;
-}
-
-MeshRenderer& sphere(Scene& scene, Vec3 position, float diameter, MaterialPtr look, int layer = 0) {
-  static const MeshPtr mesh = meshes::uvSphere();
-  auto& object = scene.createObject("sphere");
-  object.setLayer(layer);
-  object.transform().setPosition(position);
-  object.transform().setLocalScale(Vec3(diameter));
-  auto& renderer = object.addComponent<MeshRenderer>();
-  renderer.mesh = mesh;
-  renderer.setSharedMaterial(std::move(look));
-  return renderer;
-}
-
-Light& light(Scene& scene, Vec3 position, float range, float intensity) {
-  auto& made = scene.createObject("light").addComponent<Light>();
-  made.transform().setPosition(position);
-  made.range = range;
-  made.intensity = intensity;
-  return made;
-}
-
 // Screen pixel of a world point under topDownCamera(halfHeight) on a kSmall screen.
 glm::ivec2 pixelOf(Vec3 world, float halfHeight) {
   const float perUnit = static_cast<float>(kSmall.y) / (2.0f * halfHeight);

@@ -35,8 +35,8 @@ namespace {
 constexpr int kMaxLights = 8;
 constexpr float kHaloScale = 4.0f;  // glow radius in body radii
 constexpr Color kFallbackColor{0.95f, 0.25f, 0.85f, 1.0f};
-constexpr Vec3 kAmbient{0.025f};    // linear: night sides stay just readable
-constexpr Vec3 kFill{0.22f, 0.23f, 0.26f};  // linear, cool: bodies far from any star keep their form and colour
+constexpr Vec3 kAmbient{0.02f};     // linear: night sides stay just readable
+constexpr Vec3 kFill{0.5f, 0.52f, 0.58f};  // linear, cool: bodies far from any star keep their form and colour
 constexpr int kGlowTextureSize = 64;
 // The annulus ring sprites are drawn on: its segments' outer edge stays
 // outside the unit circle, its inner edge inside the ring's wake.
