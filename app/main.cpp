@@ -190,9 +190,11 @@ int main(int argc, char** argv) {
   }
   // The game's art, for the whole process (here: one run).
   const auto looks = std::make_shared<accretion::ProceduralLooks>();
-#ifndef ACCRETION_HAS_WEB
-  // Drawing every look is most of a start-up; later runs read them back. (A
-  // page has no folder that outlives it, so the browser build draws them.)
+  // Drawing every look is most of a start-up; later runs read them back. A
+  // page keeps them in the browser's storage; runs under node draw them.
+#ifdef ACCRETION_HAS_WEB
+  if (!headless) looks->useCache(accretion::LookCache(std::string(platform::kBrowserStorageFolder) + "/looks"));
+#else
   looks->useCache(accretion::LookCache(accretion::defaultLookCacheDirectory()));
 #endif
   run.app = std::make_unique<platform::Application>(*backend, std::vector<platform::SceneEntry>{}, looks);

@@ -3,12 +3,13 @@
 //   - the first frame after navigation, as a phone (390x844 at 3x, touch) and
 //     as a desktop (1280x720), with where the start went: the script, the
 //     wasm and the data downloaded, the runtime ready (wasm compiled), and
-//     main to the first frame (the looks drawn, the scene built and drawn);
+//     main to the first frame (the looks drawn, or read back from the
+//     browser's storage on a later visit; the scene built and drawn);
 //   - the CPU time of frames at 250 bodies (a saved sandbox opened with
 //     --open), from the game's own frame profile: the whole frame, drawing,
 //     and what lies outside drawing, each frame's slowest and median.
 //
-//   node --experimental-websocket bench/web_frame.mjs [--runs N] [--frames N]
+//   node --experimental-websocket bench/web_frame.mjs [--runs N] [--frames N] [--page FOLDER]
 import { readFileSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -17,7 +18,8 @@ import { launchChromium, serveFolder, sleep } from '../tests/web/browser.mjs';
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '..');
 const { values } = parseArgs({ options: { runs: { type: 'string', default: '5' },
-                                          frames: { type: 'string', default: '600' } } });
+                                          frames: { type: 'string', default: '600' },
+                                          page: { type: 'string', default: join(root, 'build/web') } } });
 const runs = Number(values.runs);
 const profiledFrames = Number(values.frames);
 
@@ -44,8 +46,17 @@ function sandboxOf250() {
 function instrumentation(save) {
   return `(() => {
     const save = ${JSON.stringify(save)};
-    const marks = (window.benchMarks = {});
+    const marks = (window.benchMarks = { documentStart: performance.now() });
     window.benchFrames = [];
+    // Every WebGL context asked for, and how long the browser took to give it.
+    marks.contexts = [];
+    const getContext = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (...args) {
+      const start = performance.now();
+      const context = getContext.apply(this, args);
+      if (String(args[0]).startsWith('webgl')) marks.contexts.push([start, performance.now() - start]);
+      return context;
+    };
     let module;
     Object.defineProperty(window, 'Module', { configurable: true, get() { return module; }, set(value) {
       if (value === module) return;
@@ -86,16 +97,17 @@ async function open(page, url, width, height, scale, mobile) {
 // The start's steps in ms after navigation.
 async function startSteps(page) {
   return page.evaluate(`(() => {
-    const end = (suffix) => {
-      const entry = performance.getEntriesByType('resource').find((e) => e.name.endsWith(suffix));
-      return entry ? entry.responseEnd : NaN;
-    };
-    return { script: end('accretion.js'), wasm: end('accretion.wasm'), data: end('accretion.data'),
-             runtime: benchMarks.runtimeInitialized, firstFrame: Module.firstFrameTime };
+    const resource = (suffix) => performance.getEntriesByType('resource').find((e) => e.name.endsWith(suffix)) || {};
+    const end = (suffix) => resource(suffix).responseEnd;
+    return { page: performance.getEntriesByType('navigation')[0].responseEnd, document: benchMarks.documentStart,
+             asked: resource('accretion.js').startTime,
+             script: end('accretion.js'), wasm: end('accretion.wasm'), data: end('accretion.data'),
+             runtime: benchMarks.runtimeInitialized, firstFrame: Module.firstFrameTime,
+             contexts: benchMarks.contexts.map(([at, took]) => \`\${at.toFixed(0)}+\${took.toFixed(0)}\`).join(' ') };
   })()`);
 }
 
-const server = await serveFolder(join(root, 'build/web'));
+const server = await serveFolder(resolve(values.page));
 const browser = await launchChromium();
 const { page } = browser;
 try {
@@ -103,18 +115,27 @@ try {
   await page.send('Runtime.enable');
   let script = await page.send('Page.addScriptToEvaluateOnNewDocument', { source: instrumentation(null) });
   const url = `${server.url}index.html?seed=7&scene=main`;
-  console.log(`first frame, ${runs} fresh loads each (medians, ms after navigation):`);
-  console.log('                       script    wasm    data  runtime ready  first frame   main to frame');
+  const origin = new URL(server.url).origin;
+  console.log(`first frame, ${runs} loads each (medians, ms after navigation): a first visit (the browser's`);
+  console.log('storage emptied) and the next one, which reads the looks back from it:');
+  console.log('                               page  document  script asked  script    wasm    data  runtime ready  first frame   main to frame');
   for (const [width, height, scale, mobile] of [[390, 844, 3, true], [1280, 720, 1, false]]) {
-    const steps = [];
+    const visits = { first: [], next: [] };
     for (let run = 0; run < runs; ++run) {
+      await page.send('Storage.clearDataForOrigin', { origin, storageTypes: 'indexeddb' });
       await open(page, url, width, height, scale, mobile);
-      steps.push(await startSteps(page));
+      visits.first.push(await startSteps(page));
+      await sleep(1500);  // the looks written to the storage
+      await open(page, url, width, height, scale, mobile);
+      visits.next.push(await startSteps(page));
     }
-    const pick = (key) => median(steps.map((s) => s[key]));
-    console.log(`  ${`${width}x${height}@${scale}`.padEnd(14)} ${ms(pick('script'))} ${ms(pick('wasm'))} ${ms(pick('data'))}` +
-                `       ${ms(pick('runtime'))}     ${ms(pick('firstFrame'))}        ${ms(median(steps.map((s) => s.firstFrame - s.runtime)))}` +
-                `   (first frames: ${steps.map((s) => s.firstFrame.toFixed(0)).join(', ')})`);
+    for (const [visit, steps] of Object.entries(visits)) {
+      const pick = (key) => median(steps.map((s) => s[key]));
+      console.log(`  ${`${width}x${height}@${scale} ${visit}`.padEnd(20)} ${ms(pick('page'))}  ${ms(pick('document'))}      ${ms(pick('asked'))} ${ms(pick('script'))} ${ms(pick('wasm'))} ${ms(pick('data'))}` +
+                  `       ${ms(pick('runtime'))}     ${ms(pick('firstFrame'))}        ${ms(median(steps.map((s) => s.firstFrame - s.runtime)))}` +
+                  `   (first frames: ${steps.map((s) => s.firstFrame.toFixed(0)).join(', ')};` +
+                  ` WebGL contexts at+took: ${steps.map((s) => s.contexts).join(', ')})`);
+    }
   }
 
   await page.send('Page.removeScriptToEvaluateOnNewDocument', { identifier: script.identifier });

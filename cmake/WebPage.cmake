@@ -36,6 +36,6 @@ function(accretion_web_page target)
   configure_file(${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${font})
   target_link_options(${target} PRIVATE
-    "SHELL:--preload-file ${font}@/accretion/fonts/DejaVuSans.ttf" -sENVIRONMENT=web,node
+    "SHELL:--preload-file ${font}@/accretion/fonts/DejaVuSans.ttf" -sENVIRONMENT=web,node -lidbfs.js
     -sEXPORTED_FUNCTIONS=_main,_accretionQuery -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString)
 endfunction()

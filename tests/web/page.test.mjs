@@ -188,6 +188,28 @@ test("touch: renaming opens the phone's keyboard and what is typed names the bod
   assert.match(component(followed, 'ObjectData').name, /Nova/);
 });
 
+test("the drawn looks are kept in the browser's storage and a later visit starts from them", async () => {
+  // Written after the first frame; the game keeps one file per look.
+  const stored = `new Promise((resolve, reject) => {
+    const request = indexedDB.open('/storage');
+    request.onerror = () => reject(request.error);
+    request.onsuccess = () => {
+      const names = request.result.transaction('FILE_DATA').objectStore('FILE_DATA').getAllKeys();
+      names.onsuccess = () => resolve(names.result.filter((name) => name.endsWith('.look')).length);
+    };
+  })`;
+  let looks = 0;
+  for (let i = 0; i < 100 && looks === 0; ++i) {
+    await sleep(100);
+    looks = await page.evaluate(`storageWriting ? 0 : ${stored}`);
+  }
+  assert.ok(looks > 10, `the looks are in the storage (${looks})`);
+  await openPage(390, 844, 3, true);
+  await frames(3);
+  assert.deepEqual(exceptions, []);
+  assert.ok(bodies(await dump()).length > 0, 'the main scene runs again');
+});
+
 test('the desktop page (1280x720) draws too', { skip: !shots && 'only when keeping screenshots' }, async () => {
   const firstFrame = await openPage(1280, 720, 1, false);
   console.log(`first frame ${firstFrame.toFixed(0)} ms after navigation (1280x720)`);

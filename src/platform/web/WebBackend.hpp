@@ -33,6 +33,11 @@ namespace platform {
 // (no WebGL2, no font).
 std::unique_ptr<Backend> createWebBackend(const RunOptions& options, std::string& error);
 
+// A folder the page keeps in the browser's storage (IndexedDB) between
+// visits: web/index.html reads it back before main, and writes it out after
+// the first frame and whenever the page is hidden.
+inline constexpr const char* kBrowserStorageFolder = "/storage";
+
 // False under node, where the same build runs headless.
 bool runningInBrowser();
 
