@@ -1,7 +1,10 @@
 // The interface driven through the real input path in the main scene: every
-// tool of the palette, every control of the settings popup, and following a
-// body from the list, with the usage events they report, in order.
+// tool of the palette, every control of the settings popup, following a body
+// from the list and the failures of the sandbox popup, with the usage events
+// they report, in order.
 #include "support/GameFixture.hpp"
+#include "support/ScopedEnvironment.hpp"
+#include "support/ScratchDir.hpp"
 
 #include "input/InputInterface.hpp"
 #include "platform/ui/Button.hpp"
@@ -13,11 +16,16 @@
 #include "platform/ui/Slider.hpp"
 #include "simulation/GravityForce.hpp"
 #include "simulation/GravityManager.hpp"
+#include "simulation/SandboxFile.hpp"
+#include "simulation/SandboxSave.hpp"
 #include "simulation/SceneSettings.hpp"
 #include "ui/ObjectSelectableButton.hpp"
+#include "ui/SandboxPopUp.hpp"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -318,3 +326,59 @@ TEST(InterfaceRunTest, EveryRowOfTheListReadsAtFourAndAHalfToOneOnItsTierColour)
   }
   EXPECT_EQ(rows, made.size());
 }
+
+// A save that cannot be written, and a listed save that no longer reads when
+// it is chosen, each show their message naming the file in the popup's status
+// line, report nothing and leave the sandbox as it was (time is paused, so
+// the sandbox's save holds its whole simulated state).
+TEST(InterfaceRunTest, ASaveThatFailsToWriteOrToReadSaysSoAndLeavesTheSandboxAsItWas) {
+  struct Case {
+    const char* name;
+    bool folderIsAFile;       // the saves folder cannot be made
+    const char* failedEvent;  // the report that must not come
+    const char* message;      // the status line starts so
+  };
+  const Case cases[] = {
+      {"unwritable folder", true, "SaveSandbox", "Not saved: "},
+      {"damaged after listing", false, "OpenSandbox", "Not opened: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const testing_support::ScratchDir data;
+    if (c.folderIsAFile) data.write("accretion", "a file where the folder goes");
+    const testing_support::ScopedEnvironment saves{{"XDG_DATA_HOME", data.path().string()}};
+    GameFixture game;
+    Clicker clicker(game);
+    game.frames(20);
+    ASSERT_TRUE(clicker.click("PauseTime"));
+    ASSERT_TRUE(clicker.click("ToggleSandboxPopup"));
+    auto* popup = game.scene().findObject("sandboxPopUp")->getComponent<accretion::SandboxPopUp>();
+    std::string saved;
+    if (!c.folderIsAFile) {
+      ASSERT_TRUE(clicker.click("saveButton"));
+      ASSERT_EQ(popup->entries().size(), 1u);
+      saved = popup->entries().front().path;
+      testing_support::writeFile(saved, "{\"format\": \"accretion-sandbox\", \"version\": ");
+    }
+    // The camera still eases towards the followed body: the view is no part of the state.
+    const auto state = [&] {
+      nlohmann::json saved =
+          nlohmann::json::parse(accretion::writeSandboxFile(accretion::gatherSandbox(game.registry(), "", "")));
+      saved.erase("view");
+      return saved;
+    };
+    const nlohmann::json before = state();
+    ASSERT_TRUE(clicker.click(c.folderIsAFile ? "saveButton" : "saveRow0"));
+    game.frames(5);
+    const nlohmann::json after = state();
+    EXPECT_TRUE(after == before) << nlohmann::json::diff(before, after).dump().substr(0, 600);
+    const std::string status = popup->status->text();
+    EXPECT_EQ(status.rfind(c.message, 0), 0u) << status;
+    EXPECT_NE(status.find(c.folderIsAFile ? data.file("accretion") : saved), std::string::npos) << status;
+    EXPECT_TRUE(popup->gameObject().activeSelf()) << "the popup stays open";
+    EXPECT_TRUE(popup->entries().empty()) << "nothing that reads is listed";
+    const auto names = game.analytics().names();
+    EXPECT_EQ(std::count(names.begin(), names.end(), c.failedEvent), 0);
+  }
+}
+
