@@ -1,0 +1,13 @@
+# Runs FIRST and SECOND and fails unless both succeed and print the same.
+execute_process(COMMAND ${FIRST} OUTPUT_VARIABLE first RESULT_VARIABLE firstResult)
+execute_process(COMMAND ${SECOND} OUTPUT_VARIABLE second RESULT_VARIABLE secondResult)
+if(NOT firstResult EQUAL 0 OR NOT secondResult EQUAL 0)
+  message(FATAL_ERROR "a trace failed: ${FIRST} -> ${firstResult}, ${SECOND} -> ${secondResult}")
+endif()
+if(first STREQUAL "")
+  message(FATAL_ERROR "${FIRST} printed nothing")
+endif()
+if(NOT first STREQUAL second)
+  message(FATAL_ERROR "the builds disagree.\n${FIRST}:\n${first}\n${SECOND}:\n${second}")
+endif()
+message(STATUS "both builds print:\n${first}")
