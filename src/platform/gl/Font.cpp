@@ -1,4 +1,4 @@
-// Font metrics, UTF-8 decoding and the shelf-packed glyph atlas.
+// Font metrics and UTF-8 decoding.
 #include "platform/gl/Font.hpp"
 
 #include <algorithm>
@@ -11,11 +11,6 @@ namespace platform::gl {
 namespace {
 
 constexpr uint32_t kReplacement = 0xFFFD;
-constexpr int kPadding = 1;  // empty texels between glyphs, so bilinear reads never bleed
-
-uint64_t glyphKey(uint32_t codePoint, int pixelSize) {
-  return (static_cast<uint64_t>(pixelSize) << 21) | (codePoint & 0x1FFFFFu);
-}
 
 }  // namespace
 
@@ -93,77 +88,6 @@ float Font::measure(std::string_view text, float size) const {
     if (last) return width;
     code = next;
   }
-}
-
-GlyphAtlas::GlyphAtlas(const Font& font) : m_font(font) {
-  glGenTextures(1, &m_texture);
-  glBindTexture(GL_TEXTURE_2D, m_texture);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  clear();
-}
-
-GlyphAtlas::~GlyphAtlas() { glDeleteTextures(1, &m_texture); }
-
-void GlyphAtlas::clear() {
-  m_bitmap.assign(static_cast<size_t>(kSize) * kSize, 0);
-  glBindTexture(GL_TEXTURE_2D, m_texture);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kSize, kSize, 0, GL_RED, GL_UNSIGNED_BYTE, m_bitmap.data());
-  m_glyphs.clear();
-  m_shelfX = m_shelfY = m_shelfHeight = 0;
-  m_full = false;
-}
-
-void GlyphAtlas::beginFrame() {
-  if (m_full) clear();
-}
-
-const Glyph& GlyphAtlas::glyph(uint32_t codePoint, int pixelSize) {
-  const uint64_t key = glyphKey(codePoint, pixelSize);
-  auto found = m_glyphs.find(key);
-  if (found != m_glyphs.end()) return found->second;
-  const Glyph made = rasterise(codePoint, pixelSize);
-  // A glyph that found no room is not cached: the atlas starts afresh next frame.
-  if (m_full && !made.drawable && made.width > 0) return m_missing;
-  return m_glyphs.emplace(key, made).first->second;
-}
-
-Glyph GlyphAtlas::rasterise(uint32_t codePoint, int pixelSize) {
-  const stbtt_fontinfo& info = m_font.info();
-  const float scale = m_font.emScale() * static_cast<float>(pixelSize);
-  const int index = stbtt_FindGlyphIndex(&info, static_cast<int>(codePoint));
-  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  stbtt_GetGlyphBitmapBox(&info, index, scale, scale, &x0, &y0, &x1, &y1);
-  Glyph glyph;
-  glyph.width = x1 - x0;
-  glyph.height = y1 - y0;
-  glyph.left = x0;
-  glyph.top = y0;
-  if (glyph.width <= 0 || glyph.height <= 0) return glyph;  // blank: nothing to draw
-  if (m_shelfX + glyph.width + kPadding > kSize) {
-    m_shelfX = 0;
-    m_shelfY += m_shelfHeight + kPadding;
-    m_shelfHeight = 0;
-  }
-  if (m_shelfY + glyph.height + kPadding > kSize || glyph.width + kPadding > kSize) {
-    m_full = true;
-    return glyph;
-  }
-  glyph.atlasX = m_shelfX;
-  glyph.atlasY = m_shelfY;
-  m_shelfX += glyph.width + kPadding;
-  m_shelfHeight = std::max(m_shelfHeight, glyph.height);
-  m_bitmap.assign(static_cast<size_t>(glyph.width) * static_cast<size_t>(glyph.height), 0);
-  stbtt_MakeGlyphBitmap(&info, m_bitmap.data(), glyph.width, glyph.height, glyph.width, scale, scale, index);
-  glBindTexture(GL_TEXTURE_2D, m_texture);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexSubImage2D(GL_TEXTURE_2D, 0, glyph.atlasX, glyph.atlasY, glyph.width, glyph.height, GL_RED, GL_UNSIGNED_BYTE,
-                  m_bitmap.data());
-  glyph.drawable = true;
-  return glyph;
 }
 
 }  // namespace platform::gl

@@ -7,19 +7,13 @@
 // so widths scale linearly and layout measured in canvas units matches what
 // is drawn at any scale factor.
 //
-// The atlas is one single-channel texture shared by every size, so text of
-// all sizes draws in the same batch. When it is full, glyphs that do not fit
-// are skipped for the rest of the frame and the atlas starts afresh at the
-// next beginFrame().
+// The glyphs themselves are rasterised into the interface atlas (UiAtlas.hpp).
 #pragma once
-
-#include "platform/gl/GlApi.hpp"
 
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include <stb/stb_truetype.h>
@@ -57,43 +51,6 @@ class Font {
   float m_ascent = 0.8f;
   float m_descent = -0.2f;
   std::array<int, 128> m_asciiAdvance{};  // font units, for the common case
-};
-
-// A rasterised glyph: where it sits in the atlas and how it is placed
-// relative to the pen on the baseline (pixels, y down as in the bitmap).
-struct Glyph {
-  int atlasX = 0, atlasY = 0;
-  int width = 0, height = 0;
-  int left = 0, top = 0;  // offset of the bitmap's upper left from the pen
-  bool drawable = false;  // false: blank (a space) or not in the atlas
-};
-
-class GlyphAtlas {
- public:
-  static constexpr int kSize = 1024;
-
-  explicit GlyphAtlas(const Font& font);
-  ~GlyphAtlas();
-  GlyphAtlas(const GlyphAtlas&) = delete;
-  GlyphAtlas& operator=(const GlyphAtlas&) = delete;
-
-  // Starts afresh when the previous frame overflowed the atlas.
-  void beginFrame();
-  // The glyph of `codePoint` at `pixelSize` (rasterised now if new).
-  const Glyph& glyph(uint32_t codePoint, int pixelSize);
-  GLuint texture() const { return m_texture; }
-
- private:
-  void clear();
-  Glyph rasterise(uint32_t codePoint, int pixelSize);
-
-  const Font& m_font;
-  GLuint m_texture = 0;
-  std::unordered_map<uint64_t, Glyph> m_glyphs;
-  std::vector<unsigned char> m_bitmap;  // scratch for one glyph
-  int m_shelfX = 0, m_shelfY = 0, m_shelfHeight = 0;
-  bool m_full = false;
-  Glyph m_missing;
 };
 
 }  // namespace platform::gl

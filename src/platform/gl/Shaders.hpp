@@ -217,9 +217,10 @@ layout(location = 0) out vec4 fragColor;
 void main() { fragColor = vColor; }
 )";
 
-// Interface quads in screen pixels. Mode 0 is a plain colour, 1 a glyph
-// (coverage from the atlas), 2..4 an image from one of three texture slots,
-// so that text and up to three images share one draw.
+// Interface quads in screen pixels. Mode 0 is a plain colour, 1 a texel of
+// the interface atlas (a glyph's coverage as white with alpha, or a small
+// image), 2 an image of its own, read only by the IMAGE variant: a software
+// rasteriser pays for every texture read in the source on every fragment.
 inline constexpr std::string_view kUiVertex = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
@@ -242,20 +243,18 @@ in vec2 vUv;
 in vec4 vColor;
 flat in int vMode;
 uniform sampler2D uAtlas;
-uniform sampler2D uImage0;
-uniform sampler2D uImage1;
-uniform sampler2D uImage2;
+#ifdef IMAGE
+uniform sampler2D uImage;
+#endif
 layout(location = 0) out vec4 fragColor;
 void main() {
   vec4 c = vColor;
   if (vMode == 1) {
-    c.a *= texture(uAtlas, vUv).r;
+    c *= texture(uAtlas, vUv);
+#ifdef IMAGE
   } else if (vMode == 2) {
-    c *= texture(uImage0, vUv);
-  } else if (vMode == 3) {
-    c *= texture(uImage1, vUv);
-  } else if (vMode == 4) {
-    c *= texture(uImage2, vUv);
+    c *= texture(uImage, vUv);
+#endif
   }
   fragColor = c;
 }

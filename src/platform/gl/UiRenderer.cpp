@@ -12,14 +12,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <tuple>
 
 namespace platform::gl {
 
 namespace {
 
 constexpr int32_t kModeColor = 0;
-constexpr int32_t kModeGlyph = 1;
-constexpr int32_t kModeFirstImage = 2;
+constexpr int32_t kModeAtlas = 1;
+constexpr int32_t kModeImage = 2;
 
 uint32_t packColor(Color c) {
   const auto channel = [](float v) { return static_cast<uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
@@ -45,13 +46,13 @@ UiRenderer::~UiRenderer() {
 }
 
 bool UiRenderer::init(std::string& error) {
-  if (!m_program.build("ui", "", shaders::kUiVertex, shaders::kUiFragment, error)) return false;
-  m_screenUniform = m_program.uniform("uScreen");
-  m_program.use();
-  glUniform1i(m_program.uniform("uAtlas"), 0);
-  glUniform1i(m_program.uniform("uImage0"), 1);
-  glUniform1i(m_program.uniform("uImage1"), 2);
-  glUniform1i(m_program.uniform("uImage2"), 3);
+  for (auto [target, name, defines] : {std::tuple{&m_atlasOnly, "ui", ""}, std::tuple{&m_withImage, "ui image", "#define IMAGE\n"}}) {
+    if (!target->program.build(name, defines, shaders::kUiVertex, shaders::kUiFragment, error)) return false;
+    target->screen = target->program.uniform("uScreen");
+    target->program.use();
+    glUniform1i(target->program.uniform("uAtlas"), 0);
+    glUniform1i(target->program.uniform("uImage"), 1);
+  }
   glGenVertexArrays(1, &m_vao);
   glBindVertexArray(m_vao);
   for (GLuint location = 0; location < 4; ++location) glEnableVertexAttribArray(location);
@@ -79,7 +80,7 @@ void UiRenderer::prepare(Application& app, glm::ivec2 screen, std::span<const Ca
     CanvasDraw draw;
     draw.after = anchor;
     draw.firstBatch = static_cast<uint32_t>(m_batches.size());
-    m_batches.push_back({static_cast<uint32_t>(m_vertices.size() / 4), 0, {}, 0});
+    m_batches.push_back({static_cast<uint32_t>(m_vertices.size() / 4), 0, 0});
     for (const UiDrawItem& item : m_items) {
       if (const auto* image = dynamic_cast<const Image*>(item.graphic)) {
         addImage(*image, item);
@@ -119,6 +120,7 @@ void UiRenderer::prepare(Application& app, glm::ivec2 screen, std::span<const Ca
 
 void UiRenderer::draw(const Camera* camera) {
   bool stateSet = false;
+  const UiProgram* bound = nullptr;
   for (const CanvasDraw& canvas : m_canvasDraws) {
     if (canvas.after != camera) continue;
     if (!stateSet) {
@@ -128,8 +130,6 @@ void UiRenderer::draw(const Camera* camera) {
       glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
       glViewport(0, 0, m_screen.x, m_screen.y);
       glDisable(GL_SCISSOR_TEST);
-      m_program.use();
-      glUniform2f(m_screenUniform, static_cast<float>(m_screen.x), static_cast<float>(m_screen.y));
       glActiveTexture(GL_TEXTURE0);
       glBindTexture(GL_TEXTURE_2D, m_atlas.texture());
       glBindVertexArray(m_vao);
@@ -138,9 +138,15 @@ void UiRenderer::draw(const Camera* camera) {
     for (uint32_t b = canvas.firstBatch; b < canvas.firstBatch + canvas.batchCount; ++b) {
       const Batch& batch = m_batches[b];
       if (batch.quadCount == 0) continue;
-      for (int slot = 0; slot < batch.imageCount; ++slot) {
-        glActiveTexture(GL_TEXTURE1 + static_cast<GLenum>(slot));
-        glBindTexture(GL_TEXTURE_2D, batch.images[slot]);
+      const UiProgram& program = batch.image ? m_withImage : m_atlasOnly;
+      if (&program != bound) {
+        program.program.use();
+        glUniform2f(program.screen, static_cast<float>(m_screen.x), static_cast<float>(m_screen.y));
+        bound = &program;
+      }
+      if (batch.image) {
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, batch.image);
       }
       m_draws.count();
       glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.quadCount * 6), GL_UNSIGNED_INT,
@@ -154,17 +160,13 @@ void UiRenderer::draw(const Camera* camera) {
   }
 }
 
-int32_t UiRenderer::imageMode(GLuint texture) {
+void UiRenderer::useImage(GLuint texture) {
   Batch& batch = m_batches.back();
-  for (int slot = 0; slot < batch.imageCount; ++slot) {
-    if (batch.images[slot] == texture) return kModeFirstImage + slot;
+  if (batch.image == 0) {
+    batch.image = texture;
+  } else if (batch.image != texture) {
+    m_batches.push_back({static_cast<uint32_t>(m_vertices.size() / 4), 0, texture});
   }
-  if (batch.imageCount == 3) {
-    m_batches.push_back({static_cast<uint32_t>(m_vertices.size() / 4), 0, {}, 0});
-  }
-  Batch& open = m_batches.back();
-  open.images[open.imageCount] = texture;
-  return kModeFirstImage + open.imageCount++;
 }
 
 void UiRenderer::addQuad(Rect rect, Vec2 uvMin, Vec2 uvMax, uint32_t color, int32_t mode, const UiDrawItem& item) {
@@ -199,26 +201,42 @@ void UiRenderer::addImage(const Image& image, const UiDrawItem& item) {
     addQuad(rect, {0, 0}, {1, 1}, color, kModeColor, item);
     return;
   }
-  const int32_t mode = imageMode(m_cache.texture(image.texture).id);
-  if (image.type != ImageType::Sliced) {
-    addQuad(rect, {0, 0}, {1, 1}, color, mode, item);
-    return;
-  }
   // Nine slices: borders keep their size in pixels (shrunk together when the
   // rectangle is smaller than both borders), the middle stretches.
+  const bool sliced = image.type == ImageType::Sliced;
   const Vec2 texture(static_cast<float>(image.texture->width), static_cast<float>(image.texture->height));
+  const float us[4] = {0.0f, image.border.x / texture.x, 1.0f - image.border.z / texture.x, 1.0f};
+  const float vs[4] = {0.0f, image.border.y / texture.y, 1.0f - image.border.w / texture.y, 1.0f};
+  // Borders wider than the image read beyond its edge, which only its own
+  // texture clamps.
+  const bool withinImage = !sliced || (us[1] <= us[2] && vs[1] <= vs[2] && us[1] >= 0.0f && vs[1] >= 0.0f &&
+                                       us[2] <= 1.0f && vs[2] <= 1.0f);
+  // Image coordinates to the texture read: the atlas's box, or the image's own texture.
+  int32_t mode = kModeAtlas;
+  Vec2 uvOffset{0.0f}, uvScale{1.0f};
+  if (const AtlasImage* placed = withinImage ? m_atlas.image(*image.texture) : nullptr) {
+    constexpr float texel = 1.0f / static_cast<float>(UiAtlas::kSize);
+    uvOffset = Vec2(static_cast<float>(placed->x), static_cast<float>(placed->y)) * texel;
+    uvScale = Vec2(static_cast<float>(placed->width), static_cast<float>(placed->height)) * texel;
+  } else {
+    mode = kModeImage;
+    useImage(m_cache.texture(image.texture).id);
+  }
+  const auto uv = [&](float u, float v) { return uvOffset + Vec2(u, v) * uvScale; };
+  if (!sliced) {
+    addQuad(rect, uv(0, 0), uv(1, 1), color, mode, item);
+    return;
+  }
   Vec4 border = image.border * Vec4(item.pixelsPerUnit.x, item.pixelsPerUnit.y, item.pixelsPerUnit.x, item.pixelsPerUnit.y);
   const float fitX = border.x + border.z > rect.width ? rect.width / (border.x + border.z) : 1.0f;
   const float fitY = border.y + border.w > rect.height ? rect.height / (border.y + border.w) : 1.0f;
   border *= Vec4(fitX, fitY, fitX, fitY);
   const float xs[4] = {rect.x, rect.x + border.x, rect.x + rect.width - border.z, rect.x + rect.width};
   const float ys[4] = {rect.y, rect.y + border.y, rect.y + rect.height - border.w, rect.y + rect.height};
-  const float us[4] = {0.0f, image.border.x / texture.x, 1.0f - image.border.z / texture.x, 1.0f};
-  const float vs[4] = {0.0f, image.border.y / texture.y, 1.0f - image.border.w / texture.y, 1.0f};
   for (int row = 0; row < 3; ++row) {
     for (int column = 0; column < 3; ++column) {
       const Rect slice{xs[column], ys[row], xs[column + 1] - xs[column], ys[row + 1] - ys[row]};
-      addQuad(slice, {us[column], vs[row]}, {us[column + 1], vs[row + 1]}, color, mode, item);
+      addQuad(slice, uv(us[column], vs[row]), uv(us[column + 1], vs[row + 1]), color, mode, item);
     }
   }
 }
@@ -279,7 +297,7 @@ void UiRenderer::addText(const Text& text, const UiDrawItem& item) {
   const float glyphHeight = (m_font.ascent() - m_font.descent()) * pixelSize;
   const float baselineFromTop = (lineHeight - glyphHeight) * 0.5f + m_font.ascent() * pixelSize;
   const std::string_view all = text.text();
-  constexpr float texel = 1.0f / static_cast<float>(GlyphAtlas::kSize);
+  constexpr float texel = 1.0f / static_cast<float>(UiAtlas::kSize);
   for (size_t k = 0; k < m_lines.size(); ++k) {
     const std::string_view line = all.substr(m_lines[k].begin, m_lines[k].end - m_lines[k].begin);
     if (line.empty()) continue;
@@ -301,7 +319,7 @@ void UiRenderer::addText(const Text& text, const UiDrawItem& item) {
         const Vec2 uvTopLeft{static_cast<float>(glyph.atlasX) * texel, static_cast<float>(glyph.atlasY) * texel};
         const Vec2 uvBottomRight{static_cast<float>(glyph.atlasX + glyph.width) * texel,
                                  static_cast<float>(glyph.atlasY + glyph.height) * texel};
-        addQuad(quad, {uvTopLeft.x, uvBottomRight.y}, {uvBottomRight.x, uvTopLeft.y}, color, kModeGlyph, item);
+        addQuad(quad, {uvTopLeft.x, uvBottomRight.y}, {uvBottomRight.x, uvTopLeft.y}, color, kModeAtlas, item);
       }
       pen += m_font.advance(code, next, pixelSize);
       if (last) break;

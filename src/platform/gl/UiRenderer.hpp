@@ -8,9 +8,10 @@
 // goes after every camera. Canvases go in increasing sortingOrder (equal
 // orders in registration order).
 //
-// Batching: glyphs of every size share one atlas, and a draw holds up to three
-// image textures besides it, so a draw ends only when a fourth texture is
-// needed. Masks clip on the CPU (quads are axis-aligned, so clipping the
+// Batching: glyphs of every size and the small interface images share one
+// atlas (UiAtlas.hpp), and a draw holds one other image texture besides it,
+// so a draw ends only when a second such image is needed. A draw without one
+// uses the shader variant that reads the atlas alone. Masks clip on the CPU (quads are axis-aligned, so clipping the
 // corners and their texture coordinates is exact), which never breaks a batch.
 //
 // Text follows the Text component: font size in canvas units times the
@@ -26,6 +27,7 @@
 #include "platform/gl/Font.hpp"
 #include "platform/gl/GlUtil.hpp"
 #include "platform/gl/GpuCache.hpp"
+#include "platform/gl/UiAtlas.hpp"
 
 #include <cstdint>
 #include <span>
@@ -66,8 +68,11 @@ class UiRenderer {
   struct Batch {
     uint32_t firstQuad = 0;
     uint32_t quadCount = 0;
-    GLuint images[3] = {0, 0, 0};
-    int imageCount = 0;
+    GLuint image = 0;  // the draw's own image texture, 0: none
+  };
+  struct UiProgram {
+    Program program;
+    GLint screen = -1;
   };
   struct CanvasDraw {
     const Camera* after = nullptr;
@@ -80,18 +85,18 @@ class UiRenderer {
 
   void addImage(const Image& image, const UiDrawItem& item);
   void addText(const Text& text, const UiDrawItem& item);
-  // The shader mode that samples `texture`, opening a new batch when the
-  // current one has no slot left.
-  int32_t imageMode(GLuint texture);
+  // Makes `texture` the current batch's own image, opening a new batch when
+  // that already has another.
+  void useImage(GLuint texture);
   void addQuad(Rect rect, Vec2 uvMin, Vec2 uvMax, uint32_t color, int32_t mode, const UiDrawItem& item);
   void wrapLines(const Text& text, float width);
 
   GpuCache& m_cache;
   DrawCounter& m_draws;
   const Font& m_font;
-  GlyphAtlas m_atlas;
-  Program m_program;
-  GLint m_screenUniform = -1;
+  UiAtlas m_atlas;
+  UiProgram m_atlasOnly;  // colours and atlas texels
+  UiProgram m_withImage;  // and one image texture
   GLuint m_vao = 0;
   GLuint m_indexBuffer = 0;
   size_t m_indexQuads = 0;  // quads the index buffer covers
