@@ -193,7 +193,11 @@ int main(int argc, char** argv) {
   // Drawing every look is most of a start-up; later runs read them back. A
   // page keeps them in the browser's storage; runs under node draw them.
 #ifdef ACCRETION_HAS_WEB
-  if (!headless) looks->useCache(accretion::LookCache(std::string(platform::kBrowserStorageFolder) + "/looks"));
+  // Written after the first frame (see below), which they would delay.
+  if (!headless) {
+    looks->useCache(accretion::LookCache(std::string(platform::kBrowserStorageFolder) + "/looks"),
+                    accretion::ProceduralLooks::CacheWrites::Later);
+  }
 #else
   looks->useCache(accretion::LookCache(accretion::defaultLookCacheDirectory()));
 #endif
@@ -258,8 +262,15 @@ int main(int argc, char** argv) {
   if (!headless) {
     // The browser calls the frames after main has returned: the run outlives it.
     g_browserRun = owned.release();
-    platform::runBrowserFrames([] {
-      if (g_browserRun->step()) return true;
+    platform::runBrowserFrames([looks] {
+      if (g_browserRun->step()) {
+        if (g_browserRun->frames == 1) {
+          // The first frame is up: now the looks it drew go to the browser's storage.
+          looks->storeDrawnLooks();
+          platform::writeBrowserStorage();
+        }
+        return true;
+      }
       g_browserRun->finish();
       return false;
     });

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -43,6 +44,26 @@ TEST(LookCache, EveryLookComesBackByteForByte) {
   }
   // Another seed is another file.
   EXPECT_FALSE(cache.load("gas/teal", 4));
+}
+
+TEST(LookCache, LaterWritesWaitForTheCallThatStoresThem) {
+  ScratchDir dir;
+  const LookCache cache(dir.file("cache"));
+  ProceduralLooks writer(3);
+  writer.useCache(cache, ProceduralLooks::CacheWrites::Later);
+  ProceduralLooks drawn(3);
+  writer.look("gas/teal");
+  writer.look("ice");
+  EXPECT_FALSE(cache.load("gas/teal", 3)) << "not written while the page starts";
+  writer.storeDrawnLooks();
+  for (std::string_view name : {"gas/teal", "ice"}) {
+    const TexturePtr kept = cache.load(name, 3);
+    ASSERT_TRUE(kept) << name;
+    expectSameLook(*kept, *drawn.look(name));
+  }
+  std::filesystem::remove_all(dir.file("cache"));
+  writer.storeDrawnLooks();
+  EXPECT_FALSE(cache.load("ice", 3)) << "each drawn look is written once";
 }
 
 // The checksum the file ends with, for damage that keeps a file well formed.

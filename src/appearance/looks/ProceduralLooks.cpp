@@ -93,10 +93,18 @@ platform::TexturePtr ProceduralLooks::look(std::string_view name) {
   if (!texture) {
     Look context(name, m_seed);
     texture = entry->make(context);
-    if (m_cache) m_cache->store(*texture, m_seed);
+    if (m_cache && m_cacheWrites == CacheWrites::AtOnce) m_cache->store(*texture, m_seed);
+    if (m_cache && m_cacheWrites == CacheWrites::Later) m_unstored.push_back(texture);
   }
   m_looks.emplace(std::string(name), texture);
   return texture;
+}
+
+void ProceduralLooks::storeDrawnLooks() {
+  if (m_cache) {
+    for (const platform::TexturePtr& texture : m_unstored) m_cache->store(*texture, m_seed);
+  }
+  m_unstored.clear();
 }
 
 platform::TexturePtr ProceduralLooks::tintedIcon(platform::Color color) {

@@ -57,9 +57,18 @@ class ProceduralLooks final : public platform::LookLibrary {
   explicit ProceduralLooks(uint32_t seed = 1);
 
   uint32_t seed() const { return m_seed; }
+  // How what is drawn reaches the cache: at once, or when storeDrawnLooks()
+  // is called (a page writes after its first frame, which the writes would
+  // otherwise delay).
+  enum class CacheWrites { AtOnce, Later };
   // Reads looks from `cache` before drawing them and keeps what it draws
   // there; without a cache every look is drawn.
-  void useCache(LookCache cache) { m_cache = std::move(cache); }
+  void useCache(LookCache cache, CacheWrites writes = CacheWrites::AtOnce) {
+    m_cache = std::move(cache);
+    m_cacheWrites = writes;
+  }
+  // Keeps in the cache the looks drawn since the last call (with CacheWrites::Later).
+  void storeDrawnLooks();
 
   // The look with this name (made now if need be, then kept); nullptr for a
   // name that is not in lookNames(). The texture's name is the look's name.
@@ -77,6 +86,8 @@ class ProceduralLooks final : public platform::LookLibrary {
  private:
   uint32_t m_seed;
   std::optional<LookCache> m_cache;
+  CacheWrites m_cacheWrites = CacheWrites::AtOnce;
+  std::vector<platform::TexturePtr> m_unstored;  // drawn, waiting for storeDrawnLooks()
   std::map<std::string, platform::TexturePtr, std::less<>> m_looks;
   std::map<uint32_t, platform::TexturePtr> m_icons;
 };

@@ -43,6 +43,10 @@ EM_JS(void, announceFirstFrame, (), {
   if (Module.onFirstFrame) Module.onFirstFrame();
 });
 
+EM_JS(void, askPageToWriteStorage, (), {
+  if (Module.writeStorage) Module.writeStorage();
+});
+
 EM_JS(int, pageHasTouch, (), { return (navigator.maxTouchPoints || 0) > 0 ? 1 : 0; });
 
 EM_JS(void, openInNewTab, (const char* url), { window.open(UTF8ToString(url), "_blank", "noopener"); });
@@ -210,6 +214,8 @@ std::unique_ptr<Backend> createWebBackend(const RunOptions& options, std::string
   if (!backend->open(error)) return nullptr;
   return backend;
 }
+
+void writeBrowserStorage() { askPageToWriteStorage(); }
 
 bool runningInBrowser() { return EM_ASM_INT({ return typeof window !== 'undefined' ? 1 : 0; }) != 0; }
 

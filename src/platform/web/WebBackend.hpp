@@ -34,9 +34,11 @@ namespace platform {
 std::unique_ptr<Backend> createWebBackend(const RunOptions& options, std::string& error);
 
 // A folder the page keeps in the browser's storage (IndexedDB) between
-// visits: web/index.html reads it back before main, and writes it out after
-// the first frame and whenever the page is hidden.
+// visits: web/index.html reads it back before main, and writes it out when
+// asked and whenever the page is hidden.
 inline constexpr const char* kBrowserStorageFolder = "/storage";
+// Writes that folder out to the browser's storage, in the background.
+void writeBrowserStorage();
 
 // False under node, where the same build runs headless.
 bool runningInBrowser();
