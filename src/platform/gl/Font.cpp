@@ -60,6 +60,7 @@ bool Font::load(const std::string& path, std::string& error) {
     stbtt_GetCodepointHMetrics(&m_info, static_cast<int>(c), &advance, &bearing);
     m_asciiAdvance[c] = advance;
   }
+  m_asciiKerning.assign(m_asciiAdvance.size() * m_asciiAdvance.size(), kUnknownKerning);
   return true;
 }
 
@@ -70,9 +71,23 @@ int Font::advanceUnits(uint32_t codePoint) const {
   return advance;
 }
 
+int Font::kerningUnits(uint32_t codePoint, uint32_t next) const {
+  const size_t ascii = m_asciiAdvance.size();
+  if (codePoint >= ascii || next >= ascii) {
+    return stbtt_GetCodepointKernAdvance(&m_info, static_cast<int>(codePoint), static_cast<int>(next));
+  }
+  int16_t& known = m_asciiKerning[codePoint * ascii + next];
+  if (known == kUnknownKerning) {
+    const int units = stbtt_GetCodepointKernAdvance(&m_info, static_cast<int>(codePoint), static_cast<int>(next));
+    if (units <= kUnknownKerning || units > INT16_MAX) return units;
+    known = static_cast<int16_t>(units);
+  }
+  return known;
+}
+
 float Font::advance(uint32_t codePoint, uint32_t next, float size) const {
   int units = advanceUnits(codePoint);
-  if (next) units += stbtt_GetCodepointKernAdvance(&m_info, static_cast<int>(codePoint), static_cast<int>(next));
+  if (next) units += kerningUnits(codePoint, next);
   return static_cast<float>(units) * m_emScale * size;
 }
 

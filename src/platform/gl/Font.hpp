@@ -44,6 +44,7 @@ class Font {
 
  private:
   int advanceUnits(uint32_t codePoint) const;
+  int kerningUnits(uint32_t codePoint, uint32_t next) const;
 
   std::vector<unsigned char> m_data;
   stbtt_fontinfo m_info{};
@@ -51,6 +52,11 @@ class Font {
   float m_ascent = 0.8f;
   float m_descent = -0.2f;
   std::array<int, 128> m_asciiAdvance{};  // font units, for the common case
+  // Kerning between ASCII pairs in font units, looked up once each (the
+  // interface measures and lays its texts out every frame); kUnknownKerning
+  // until then.
+  static constexpr int16_t kUnknownKerning = INT16_MIN;
+  mutable std::vector<int16_t> m_asciiKerning;
 };
 
 }  // namespace platform::gl
