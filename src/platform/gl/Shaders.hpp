@@ -195,7 +195,14 @@ in vec4 vColor;
 uniform sampler2D uMainTex;
 uniform vec4 uTint;
 layout(location = 0) out vec4 fragColor;
-void main() { fragColor = texture(uMainTex, vUv) * vColor * uTint; }
+void main() {
+  vec4 c = texture(uMainTex, vUv) * vColor * uTint;
+  // Clear texels (a round sprite's corners) add nothing under either blend:
+  // dropping them spares the blend and the frame's memory, and a software
+  // rasteriser skips blocks where all are dropped.
+  if (c.a <= 0.0) discard;
+  fragColor = c;
+}
 )";
 
 // Warp grid lines: point colours times the grid's tint.
