@@ -29,6 +29,10 @@ struct ObjectTier {
   float maxMass = 0.0f;
   bool hasRings = false;
   std::vector<platform::Color> ringColors;
+  std::string ringMaterial;  // resource path of the rings' material; empty: the scene's own
+  // How far around the body, in its radii, the light from behind it bends
+  // (a black hole's lens); 0 for none.
+  float lens = 0.0f;
   platform::ObjectTemplate fireSprayParticle;
   platform::ObjectTemplate fireCycloneParticle;
   platform::ObjectTemplate fireMistParticle;

@@ -91,7 +91,10 @@ void WorldSkin::dress(const ObjectTier& tier, const ObjectTier& oldTier, bool sa
   if (newTier->emitLight) {
     if (sphere) {
       sphere->setSharedMaterial(unlit);
-      if (Material* material = sphere->material()) material->setTexture(Material::kMainTex, surface);
+      if (Material* material = sphere->material()) {
+        material->setTexture(Material::kMainTex, surface);
+        if (newTier->lens > 0.0f) material->setFloat("_Lens", newTier->lens);
+      }
     }
     if (!light) light = gameObject().addComponent<platform::Light>();
     platform::Light& lamp = *light;

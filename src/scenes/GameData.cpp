@@ -19,6 +19,7 @@ namespace {
 constexpr std::size_t kMostTiers = 64;
 constexpr std::size_t kMostLooks = 32;  // textures, meshes and ring colours of one band
 constexpr float kMostLightRange = 10000.0f;
+constexpr float kMostLens = 8.0f;  // body radii: a lens much wider would bend most of the screen
 constexpr float kMostDistance = 5000.0f;  // world units of a binary preset's separation
 constexpr float kMostSpeed = 5000.0f;
 constexpr std::size_t kMostPresets = 16;
@@ -52,7 +53,7 @@ platform::ObjectTemplate readTemplate(const DataNode& node, const TemplateLookup
 std::shared_ptr<ObjectTier> readTier(const DataNode& node, platform::Resources& resources, ProceduralLooks& looks,
                                      const TemplateLookup& templates) {
   node.expectOnly({"name", "minMass", "maxMass", "spheric", "meshes", "terrainTextures", "freeAxis", "tiltMask",
-                   "atmosphere", "emitLight", "lightColor", "lightRange", "hasRings", "ringColors",
+                   "atmosphere", "emitLight", "lightColor", "lightRange", "hasRings", "ringColors", "ringMaterial", "lens",
                    "fireSprayParticle", "fireCycloneParticle", "fireMistParticle", "schemeColor", "schemeIcon",
                    "changeAspectAfterCollision"});
   auto tier = std::make_shared<ObjectTier>();
@@ -70,6 +71,7 @@ std::shared_ptr<ObjectTier> readTier(const DataNode& node, platform::Resources& 
   tier->lightRange = node.optFloatIn("lightRange", 0.0f, kMostLightRange, 0.0f);
   tier->hasRings = node.optBool("hasRings", false);
   tier->changeAspectAfterCollision = node.optBool("changeAspectAfterCollision", true);
+  tier->lens = node.optFloatIn("lens", 0.0f, kMostLens, 0.0f);
 
   const DataNode textures = node["terrainTextures"];
   if (textures.isArray() && textures.size() == 0) textures.report("needs at least one texture");
@@ -88,6 +90,13 @@ std::shared_ptr<ObjectTier> readTier(const DataNode& node, platform::Resources& 
     if (colors.isArray() && colors.size() == 0) colors.report("a ringed band needs at least one colour");
     for (size_t i = 0, count = colors.sizeIn(0, kMostLooks); i < count; ++i) {
       tier->ringColors.push_back(colors.at(i).asColor());
+    }
+    if (node.has("ringMaterial")) {
+      const DataNode material = node["ringMaterial"];
+      tier->ringMaterial = material.asString();
+      if (!tier->ringMaterial.empty() && !resources.loadMaterial(tier->ringMaterial)) {
+        material.report("no material '" + tier->ringMaterial + "'");
+      }
     }
   }
   if (node.has("fireSprayParticle")) tier->fireSprayParticle = readTemplate(node["fireSprayParticle"], templates);

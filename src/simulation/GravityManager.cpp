@@ -19,6 +19,8 @@
 #include "platform/physics/Physics.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
 #include "platform/core/Scene.hpp"
+#include "platform/data/Resources.hpp"
+#include "platform/render/Renderer.hpp"
 #include "simulation/CustomWorldFactory.hpp"
 #include "simulation/GravityForce.hpp"
 #include "simulation/PencilsTable.hpp"
@@ -449,7 +451,15 @@ void GravityManager::AddRings(Transform& body, const ObjectTier& tier) {
   platform::Random& random = app().random();
   rings.transform().setLocalScale(Vec3{random.range(2.0f, 2.8f)});
   RingController* controller = rings.getComponent<RingController>();
-  if (!controller || tier.ringColors.empty()) return;
+  if (!controller) return;
+  if (!tier.ringMaterial.empty()) {
+    const platform::MaterialPtr material = app().resources().loadMaterial(tier.ringMaterial);
+    for (platform::Renderer* quad : {controller->ringQuad1.get(), controller->ringQuad2.get()}) {
+      if (quad) quad->setSharedMaterial(material);
+    }
+    controller->materialPath = tier.ringMaterial;
+  }
+  if (tier.ringColors.empty()) return;
   controller->EditColor(tier.ringColors[static_cast<size_t>(random.range(0, static_cast<int>(tier.ringColors.size())))]);
 }
 

@@ -109,12 +109,13 @@ void restoreRings(GravityManager& registry, platform::Transform& body, const Bod
   set.transform().setLocalScale(rings.localScale);
   RingController* controller = set.getComponent<RingController>();
   if (!controller) return;
-  if (rings.tinted) controller->EditColor(rings.tint);
+  // The material first: the tint is set on it.
   if (!rings.material.empty()) {
     setMaterial(controller->ringQuad1.get(), registry.app(), rings.material);
     setMaterial(controller->ringQuad2.get(), registry.app(), rings.material);
     controller->materialPath = rings.material;
   }
+  if (rings.tinted) controller->EditColor(rings.tint);
 }
 
 void restoreClouds(GravityManager& registry, platform::Transform& body, const BodySnapshot::Clouds& clouds) {

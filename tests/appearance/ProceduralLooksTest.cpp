@@ -96,7 +96,7 @@ TEST_F(ProceduralLooksTest, CatalogueHasEveryLookTheGameNames) {
       "planet/earth",  "planet/mars",    "planet/jupiter", "planet/saturn", "planet/uranus",  "planet/neptune",
       "planet/ceres",  "planet/pluto",   "moon/moon",      "moon/io",       "moon/europa",    "moon/ganymede",
       "moon/callisto", "moon/enceladus", "moon/tethys",    "moon/dione",    "moon/rhea",      "moon/titan",
-      "moon/iapetus",  "clouds",         "ring/saturn",    "ring/dusty",    "ring/ice",       "icon/planet",
+      "moon/iapetus",  "clouds",         "ring/saturn",    "ring/dusty",    "ring/ice",       "ring/accretion", "icon/planet",
       "icon/star",     "icon/blackhole", "ui/white",       "ui/rounded",    "ui/circle",      "ui/hitRing",    "ui/glow",
       "ui/arrowHead",  "ui/arrowBody"};
   EXPECT_EQ(ProceduralLooks::lookNames(), expected);

@@ -8,11 +8,17 @@
 #include "platform/core/Transform.hpp"
 #include "platform/physics/Physics.hpp"
 #include "platform/render/Camera.hpp"
+#include "platform/render/Material.hpp"
+#include "platform/render/Renderer.hpp"
+#include "appearance/RingController.hpp"
+#include "input/InputInterface.hpp"
+#include "input/ViewCamera.hpp"
 #include "simulation/GravityForce.hpp"
 #include "simulation/GravityManager.hpp"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -39,6 +45,14 @@ class GameWindow : public Window {
   Camera& mainCamera() { return *scene().findObject("mainCamera")->getComponent<Camera>(); }
   // World units from the centre to the top of the top-down view.
   void zoom(float halfHeight) { mainCamera().orthographicSize = halfHeight; }
+  // The view zoomed to `halfHeight` and one body of `mass` made at rest at
+  // `at`, after two frames; nothing when it was not made.
+  accretion::GravityForce* startWith(float halfHeight, Vec3 at, float mass) {
+    zoom(halfHeight);
+    if (!registry().CreateObject(at, Vec3{0.0f}, mass)) return nullptr;
+    frames(2);
+    return registry().getLargestObject();
+  }
   glm::ivec2 pixelOf(Vec3 world) {
     const Vec3 p = mainCamera().worldToScreenPoint(world);
     return {static_cast<int>(p.x), static_cast<int>(p.y)};
@@ -68,11 +82,8 @@ TEST(WindowEffectsTest, AMergerFlashesAtTheContactPointAndFades) {
   GameWindow window;
   OPEN_OR_SKIP(window);
   auto& registry = window.registry();
-  window.zoom(30.0f);
   const Vec3 survivorAt{0.0f, 0.0f, 0.0f};
-  ASSERT_NE(registry.CreateObject(survivorAt, Vec3{0.0f}, 3000.0f), nullptr);
-  window.frames(2);
-  accretion::GravityForce* survivor = registry.getLargestObject();
+  accretion::GravityForce* survivor = window.startWith(30.0f, survivorAt, 3000.0f);
   ASSERT_NE(survivor, nullptr);
   const float radius = 0.5f * survivor->transform().localScale().x;
   // The smaller body just touching the survivor's right side.
@@ -95,6 +106,86 @@ TEST(WindowEffectsTest, AMergerFlashesAtTheContactPointAndFades) {
   window.frames(30);  // two thirds of a second in all
   EXPECT_LT(brightestNear(window.capture(), contactPixel, 2), brightestNear(flash, contactPixel, 2) - 40.0f)
       << "the flash fades within a fraction of a second";
+}
+
+// Mean brightness on a circle of `radius` pixels around `centre`, so single
+// grid lines count little.
+float meanOnCircle(const Picture& picture, glm::vec2 centre, float radius) {
+  constexpr int kSamples = 72;
+  float sum = 0.0f;
+  for (int i = 0; i < kSamples; ++i) {
+    const float angle = 6.2831853f * static_cast<float>(i) / kSamples;
+    sum += picture.brightness(static_cast<int>(centre.x + radius * std::cos(angle)),
+                              static_cast<int>(centre.y + radius * std::sin(angle)));
+  }
+  return sum / kSamples;
+}
+
+// Pixels of [x0, x1) x [y0, y1) whose brightness differs by more than `by`.
+int pixelsThatDiffer(const Picture& a, const Picture& b, glm::ivec2 from, glm::ivec2 to, float by) {
+  int count = 0;
+  for (int y = from.y; y < to.y; ++y) {
+    for (int x = from.x; x < to.x; ++x) count += std::fabs(a.brightness(x, y) - b.brightness(x, y)) > by ? 1 : 0;
+  }
+  return count;
+}
+
+// A black hole at the origin, seen from above, without and with its lens.
+TEST(WindowEffectsTest, ABlackHoleBendsTheGridBehindItAndItsRingIsHotterInwards) {
+  GameWindow window;
+  OPEN_OR_SKIP(window);
+  accretion::GravityForce* hole = window.startWith(40.0f, Vec3{0.0f}, 60000.0f);
+  ASSERT_NE(hole, nullptr);
+  hole->myRigidbody->setVelocity(Vec3{0.0f});
+  window.app().time().setTimeScale(0.0f);  // the picture holds still between the two frames
+  window.frames(2);
+  auto* surface = hole->gameObject().getComponent<MeshRenderer>();
+  ASSERT_NE(surface, nullptr);
+  Material* material = surface->material();
+  ASSERT_NE(material, nullptr);
+  const float reach = material->getFloat("_Lens");
+  ASSERT_GT(reach, 1.0f) << "a black hole's surface carries its lens";
+  const Picture bent = window.capture();
+  keep(window, "blackhole-2d");
+  material->setFloat("_Lens", 0.0f);
+  window.frames(1);
+  const Picture straight = window.capture();
+  material->setFloat("_Lens", reach);
+
+  const Camera& camera = window.mainCamera();
+  const Vec3 centre3 = camera.worldToScreenPoint(hole->transform().position());
+  const glm::vec2 centre(centre3.x, centre3.y);
+  const float radius = camera.worldToScreenPoint(hole->transform().position() + Vec3{0.5f * hole->transform().localScale().x, 0, 0}).x - centre.x;
+  ASSERT_GT(radius, 10.0f);
+  // Within the lens the grid moves; well outside it nothing does.
+  const glm::ivec2 c(centre);
+  const int near = static_cast<int>(radius * reach);
+  EXPECT_GT(pixelsThatDiffer(bent, straight, c - near, c + near, 25.0f), near * 2) << "the grid bends around the hole";
+  EXPECT_EQ(pixelsThatDiffer(bent, straight, {c.x + near + 4, c.y - 40}, {c.x + near + 60, c.y + 40}, 4.0f), 0);
+  EXPECT_LT(bent.brightness(c.x, c.y), 40.0f) << "a dark shadow in the middle";
+
+  // The accretion ring, between its inner and outer radius on screen.
+  const accretion::RingController* rings = hole->gameObject().getComponentInChildren<accretion::RingController>();
+  ASSERT_NE(rings, nullptr);
+  // Ring meshes span 0.55 to 1 of the ring's scale in diameter, the body 1 of its own.
+  const float outer = radius * rings->transform().localScale().x;
+  const float innerEdge = outer * 0.55f;
+  EXPECT_GT(meanOnCircle(bent, centre, innerEdge + 0.1f * (outer - innerEdge)),
+            meanOnCircle(bent, centre, innerEdge + 0.7f * (outer - innerEdge)) + 30.0f)
+      << "the ring glows hotter towards the hole";
+
+  if (std::getenv("ACCRETION_KEEP_SHOT")) {
+    window.zoom(16.0f);
+    window.frames(2);
+    keep(window, "blackhole-2d-close");
+    accretion::InputInterface::Instance()->ToggleViewCameraFullScreen();
+    window.frames(3);
+    if (auto* orbit = window.scene().findObject("viewCamera")->getComponent<accretion::ViewCamera>()) {
+      orbit->SetViewDistance(orbit->MinDistance());
+    }
+    window.frames(30);
+    keep(window, "blackhole-3d");
+  }
 }
 
 }  // namespace

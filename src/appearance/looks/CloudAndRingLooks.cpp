@@ -87,6 +87,21 @@ TexturePtr dustyRing(Look& look) {
   });
 }
 
+TexturePtr accretionRing(Look& look) {
+  return ringTexture(look, [&](float u) {
+    // Hottest at the inner edge: blue-white there, through yellow and orange
+    // to a dull red at the rim, fading outwards; streaks of hotter gas.
+    const float streaks = 0.5f + 0.5f * ringlets(look, u, 60.0f);
+    Color c = u < 0.25f ? mix(hex(0xdfe8ff), hex(0xfff1c8), smooth(0.0f, 0.25f, u))
+                        : (u < 0.6f ? mix(hex(0xfff1c8), hex(0xff9a3c), smooth(0.25f, 0.6f, u))
+                                    : mix(hex(0xff9a3c), hex(0x9a2410), smooth(0.6f, 1.0f, u)));
+    c = shade(c, 0.85f + 0.3f * streaks);
+    const float heat = std::pow(1.0f - u, 1.6f);
+    c.a = saturate(smooth(0.0f, 0.04f, u) * smooth(1.0f, 0.85f, u) * (0.15f + 0.85f * heat) * (0.8f + 0.4f * streaks));
+    return c;
+  });
+}
+
 TexturePtr iceRing(Look& look) {
   return ringTexture(look, [&](float u) {
     // Narrow bright ringlets with clear gaps between them.

@@ -68,6 +68,7 @@ constexpr auto kLooks = std::to_array<LookEntry>({
     {"ring/saturn", saturnRing},
     {"ring/dusty", dustyRing},
     {"ring/ice", iceRing},
+    {"ring/accretion", accretionRing},
     // icons and sprites
     {"icon/planet", iconPlanet},
     {"icon/star", iconStar},

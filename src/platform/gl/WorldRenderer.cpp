@@ -45,6 +45,7 @@ constexpr float kAnnulusInner = 0.48f;
 
 // A float slot of unlit materials: above zero, a bright surface is drawn as plasma.
 constexpr std::string_view kPlasmaSlot = "_Plasma";
+constexpr std::string_view kLensSlot = "_Lens";
 
 float luminance(Vec3 c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
 
@@ -108,7 +109,8 @@ bool WorldRenderer::place(const Mat4& model, float boundingRadius, Candidate& ca
   return true;
 }
 
-WorldRenderer::WorldRenderer(GpuCache& cache, DrawCounter& draws) : m_cache(cache), m_draws(draws), m_spriteQuad([] {
+WorldRenderer::WorldRenderer(GpuCache& cache, DrawCounter& draws)
+    : m_cache(cache), m_draws(draws), m_lens(draws), m_spriteQuad([] {
   // The sprite renderers' quad: the unit square of the xy plane, facing -z.
   auto quad = std::make_shared<Mesh>();
   quad->name = "spriteQuad";
@@ -132,6 +134,7 @@ WorldRenderer::~WorldRenderer() {
 }
 
 bool WorldRenderer::init(std::string& error) {
+  if (!m_lens.init(error)) return false;
   const std::string meshFragment = std::string(shaders::kColorFunctions) + std::string(shaders::kMeshFragment);
   struct MeshVariant {
     MeshProgram* target;
@@ -315,6 +318,7 @@ void WorldRenderer::addMesh(const MeshRenderer& renderer) {
     if (strength > 0.0f && brightest > 0.0f) c.glow = Color(base / brightest, strength);
     // A bright plasma surface is drawn from noise in its mean colour; a dark
     // body sharing the material (a black hole) keeps its texture.
+    c.lens = material->getFloat(kLensSlot);
     if (c.glow.a > 0.0f && material->getFloat(kPlasmaSlot) > 0.0f) {
       c.look = Look::Star;
       c.color = Color(base, c.color.a);
@@ -375,6 +379,7 @@ void WorldRenderer::collect(const Camera& camera, const Mat4& viewProjection, fl
   m_opaqueItems.clear();
   m_blendedItems.clear();
   m_halos.clear();
+  m_lens.clear();
   for (uint32_t i = 0; i < m_candidates.size(); ++i) {
     const Candidate& c = m_candidates[i];
     if (!(mask & c.layerBit)) continue;
@@ -389,6 +394,10 @@ void WorldRenderer::collect(const Camera& camera, const Mat4& viewProjection, fl
     if ((c.look == Look::Unlit || c.look == Look::Star) && c.glow.a > 0.0f && radius > 0.0f &&
         frustum.sees(c.center, radius * kHaloScale)) {
       m_halos.push_back({Vec4(c.center, radius * kHaloScale), c.glow});
+    }
+    if (c.lens > 0.0f && radius > 0.0f && frustum.sees(c.center, radius * c.lens)) {
+      const Vec3 toEye = camera.orthographic ? -forward : glm::normalize(eye - c.center);
+      m_lens.add(c.center, c.center + toEye * radius, pixels, c.lens);
     }
     if (!frustum.sees(c.center, radius)) continue;
     item.mesh = distance > 0.0f ? levelOfDetail(c, pixels, item.meshScale) : c.mesh;
@@ -523,6 +532,7 @@ void WorldRenderer::drawCamera(const Application& app, const Camera& camera) {
     if (camera.cullingMask & layers::bit(grid->gameObject().layer())) drawGrid(*grid, viewProjection);
   }
   drawHalos(camera, viewProjection);
+  m_lens.draw(viewProjection);
   drawBatches(m_blendedBatches);
   drawParticles(camera, viewProjection);
 

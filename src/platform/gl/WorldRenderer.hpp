@@ -12,6 +12,11 @@
 //                    a corona near its edge and a soft skirt beyond,
 //                    as strong as its texture times colour is bright, so a
 //                    dark body (a black hole) gets none; one draw in all;
+//   lenses           around every Unlit body whose material sets "_Lens" (the
+//                    reach in body radii: a black hole), what was drawn so far
+//                    bent as by a point lens, with its shadow and photon ring
+//                    (see LensPass); drawn before the blended looks, so a
+//                    hole's own accretion ring lies over its lens unbent;
 //   blended          Transparent (lit; a compact shell shows its near side,
 //                    a thin surface such as a ring both sides, far side first,
 //                    with light wrapping past the terminator so that a ring
@@ -47,6 +52,7 @@
 #include "platform/render/ParticleSystem.hpp"
 #include "platform/gl/GlUtil.hpp"
 #include "platform/gl/GpuCache.hpp"
+#include "platform/gl/LensPass.hpp"
 
 #include <cstdint>
 #include <string>
@@ -96,6 +102,7 @@ class WorldRenderer {
     Vec3 center{0.0f};
     float radius = -1.0f;  // bounding sphere; negative: never culled
     float minimumPixels = 0.0f;  // least diameter on screen (see MeshRenderer)
+    float lens = 0.0f;           // reach of its lens in body radii; 0: none
     Color color{1.0f};
     Color glow{0.0f};  // atmosphere rim, or a body's halo (alpha = strength)
     const GpuMesh* mesh = nullptr;
@@ -214,6 +221,7 @@ class WorldRenderer {
   MeshProgram m_lit, m_translucent, m_atmosphere, m_unlit, m_star;
   BillboardProgram m_halo, m_particle, m_ringParticle;
   GridProgram m_gridProgram;
+  LensPass m_lens;
   MeshPtr m_spriteQuad;
   std::vector<SphereLevel> m_sphereLevels;
   GLuint m_cornerBuffer = 0, m_annulusBuffer = 0;
