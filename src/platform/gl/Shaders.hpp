@@ -98,7 +98,7 @@ vec3 lightAt(vec3 n, vec3 toEye, float gloss, inout vec3 shine) {
   }
   // The fill mostly fades out as starlight arrives, so lit bodies keep dark
   // night sides, but never quite, so that they are not black.
-  float unlit = max(clamp(1.0 - 3.0 * dot(reach, vec3(0.3333)), 0.0, 1.0), 0.03);
+  float unlit = max(1.0 - smoothstep(0.0, 0.12, dot(reach, vec3(0.3333))), 0.03);
   return sum + uFill * unlit * (0.3 + 0.7 * max(dot(n, toEye), 0.0));
 }
 
