@@ -1,7 +1,8 @@
 // How bodies read on screen, judged by the pixels of the window's
 // screenshots: a body far away is still drawn as a lit ball at its least
-// size, in both kinds of camera; a star's surface is limb-darkened plasma with
-// a glow that grows with it, and a dark body that shares its material is not.
+// size, in both kinds of camera, and one no star reaches keeps its colour; a
+// star's surface is limb-darkened plasma with a glow that grows with it, and
+// a dark body that shares its material is not.
 // ACCRETION_KEEP_SHOT=PREFIX keeps the close-ups as PNGs to look at.
 #include "WindowFixture.hpp"
 
@@ -90,6 +91,20 @@ TEST(WindowBodyLookTest, AFarBodyIsDrawnAtItsLeastSizeWithALitAndADarkHalf) {
       EXPECT_LE(day, background + 2.0f) << "a pixel-wide ball covers nothing 4 pixels out";
     }
   }
+}
+
+TEST(WindowBodyLookTest, ABodyNoStarReachesKeepsItsColour) {
+  // A tan giant with no light in the scene: the fill shows its colour, not a dim brown ball.
+  Window window([](Scene& scene) {
+    topDownCamera(scene, 10.0f);
+    sphere(scene, {0, 0, 0}, 8.0f, material(MaterialKind::Atmosphere, {0.7f, 0.55f, 0.4f, 1.0f}));
+  });
+  OPEN_OR_SKIP(window);
+  window.frames(2);
+  const Picture picture = window.capture();
+  const Vec3 centre = picture.at(kSmall.x / 2, kSmall.y / 2);
+  EXPECT_GT(centre.r, 110.0f);
+  EXPECT_GT(centre.r, centre.b + 30.0f) << "still tan";
 }
 
 // A star of radius `radius` at the origin seen from straight above, and a
