@@ -28,7 +28,7 @@ constexpr float kIconScale = 1.0f;
 constexpr float kIconHeight = 0.6f;
 // However far the camera, a body is drawn at least this wide (on a 720-pixel
 // screen), lit: a field of small worlds with lit sides, not dots.
-constexpr float kLeastBodyPixels = 12.0f;
+constexpr float kLeastBodyPixels = 14.0f;
 
 }  // namespace
 
