@@ -1,8 +1,8 @@
 // Effects of the game's main scene in the window, judged by the pixels of its
 // frames: a merger's flash at the contact point and its shock ring, a black
-// hole's lens and the hot inner edge of its accretion ring, and edges without
-// staircases. ACCRETION_KEEP_SHOT=PREFIX keeps the frames looked at as PNGs
-// (also at 2560x1440 with ACCRETION_KEEP_LARGE=1).
+// hole's lens and the hot inner edge of its accretion ring.
+// ACCRETION_KEEP_SHOT=PREFIX keeps the frames looked at as PNGs;
+// ACCRETION_KEEP_LARGE=1 runs the game's window at 2560x1440 instead of 1280x720.
 #include "WindowFixture.hpp"
 
 #include "platform/core/Transform.hpp"
@@ -34,7 +34,7 @@ void keep(Window& window, const std::string& name) {
 // The main scene emptied of its start-up system, ready for bodies of a test's own.
 class GameWindow : public Window {
  public:
-  explicit GameWindow(glm::ivec2 size = {1280, 720}) : Window(options(size)) {
+  GameWindow() : Window(options(std::getenv("ACCRETION_KEEP_LARGE") ? glm::ivec2{2560, 1440} : glm::ivec2{1280, 720})) {
     if (!open() || !loadGame("main")) return;
     frames(3);
     registry().ClearAll();
