@@ -1,7 +1,8 @@
 // The page in headless Chromium as a phone shows it (390x844 CSS pixels at
 // 3x, touch): it starts without an exception and draws, and touch input
-// reaches the game: a tap on Clear, a one-finger drag that throws a body, a
-// pinch that zooms, and renaming through the phone's keyboard.
+// reaches the game: the list of bodies opened from its button, scrolled and
+// picked from, a tap on Clear, a one-finger drag that throws a body, a pinch
+// that zooms, and renaming through the phone's keyboard.
 //
 // ACCRETION_WEB_BLOCK_TOUCH=1 runs the same checks with the page's touch
 // events swallowed before the game sees them: every touch check must then
@@ -142,6 +143,45 @@ test('the page starts without an exception and its first frame is not blank', as
   assert.deepEqual(exceptions, []);
   assert.ok((await screenshotCoverage('phone-390x844')) > 0.05, 'more than a blank background');
   assert.equal(await page.evaluate("getComputedStyle(document.getElementById('canvas')).touchAction"), 'none');
+});
+
+// An object's rectangle in the dump (device pixels from the lower left) in CSS pixels from the top left.
+async function cssRect(shown) {
+  const [x, y, width, height] = component(shown, 'RectTransform').screenRect;
+  const { ratio, innerHeight } = await page.evaluate('({ ratio: devicePixelRatio, innerHeight })');
+  return { left: x / ratio, top: innerHeight - (y + height) / ratio, width: width / ratio, height: height / ratio };
+}
+const listOpen = (state) => component(object(state, 'listToggle'), 'ListDrawer').open;
+
+test('touch: the list of bodies opens from its button, scrolls under a finger and follows a tapped row', async () => {
+  assert.equal(listOpen(await dump()), false, 'closed on a phone held upright');
+  await tap(await locate('listToggle'));
+  let state = await dump();
+  assert.equal(listOpen(state), true);
+  if (shots) await screenshotCoverage('phone-390x844-list-open');
+  // A finger pushes the list up from low in it to high in it.
+  const list = await cssRect(object(state, 'scrollRect'));
+  const x = list.left + list.width / 2;
+  await drag({ x, y: list.top + list.height * 0.85 }, { x, y: list.top + list.height * 0.3 });
+  state = await dump();
+  const content = await cssRect(object(state, 'scrollRectContent'));
+  assert.ok(content.top < list.top - 50, 'the list scrolled: its first rows went up out of sight');
+  // A tap on a row shown whole, of a body not followed yet, follows that body.
+  const followed = controller(state).followedObject;
+  let row = null;
+  for (const o of state.objects.filter((o) => o.name === 'objectButton' && o.active)) {
+    const r = await cssRect(o);
+    const body = component(o, 'ObjectSelectableButton').myObject;
+    if (body !== followed && r.top >= list.top && r.top + r.height <= list.top + list.height) {
+      row = { at: { x: r.left + r.width / 2, y: r.top + r.height / 2 }, body };
+      break;
+    }
+  }
+  assert.ok(row, 'a row of another body is on screen');
+  await tap(row.at);
+  assert.equal(controller(await dump()).followedObject, row.body);
+  await tap(await locate('listToggle'));
+  assert.equal(listOpen(await dump()), false, 'closed again: the world is free for the drags below');
 });
 
 test('touch: a tap on Clear leaves no body', async () => {
