@@ -21,14 +21,19 @@ constexpr int kBodies = 250;
 constexpr int kMergeEvery = 6;          // frames between mergers
 constexpr size_t kRespreadBelow = 170;  // bodies left before the field is laid out again
 
-// A 1280 x 720 window, or nothing when there is no display (the benchmark then skips).
-std::unique_ptr<platform::Backend> openWindow(benchmark::State& state) {
-  platform::RunOptions options;
-  options.size = {1280, 720};
-  std::string error;
-  std::unique_ptr<platform::Backend> window = platform::createSdlBackend(options, error);
+// The 1280 x 720 window every run draws into, or nullptr when there is no
+// display (the benchmark then skips). It is opened once for the process:
+// Google Benchmark runs each benchmark several times, and starting SDL's
+// video again after it was shut down sometimes fails to reach the X server.
+platform::Backend* openWindow(benchmark::State& state) {
+  static std::string error;
+  static const std::unique_ptr<platform::Backend> window = [] {
+    platform::RunOptions options;
+    options.size = {1280, 720};
+    return platform::createSdlBackend(options, error);
+  }();
   if (!window) state.SkipWithError(("no window: " + error).c_str());
-  return window;
+  return window.get();
 }
 
 double fragmentsPerPixel(const platform::DrawCost& cost) {
@@ -36,7 +41,7 @@ double fragmentsPerPixel(const platform::DrawCost& cost) {
 }
 
 void BM_WindowFrame250(benchmark::State& state) {
-  const std::unique_ptr<platform::Backend> window = openWindow(state);
+  platform::Backend* window = openWindow(state);
   if (!window) return;
   {
     bench::MainScene game(*window);
@@ -79,7 +84,7 @@ void mergeNextPair(accretion::GravityManager& registry, size_t& cursor, float su
 // few hundred; 12000: a star, whose bursts grow with it). Fragments are the
 // mean and the largest over the frames.
 void BM_WindowFrameMergers250(benchmark::State& state) {
-  const std::unique_ptr<platform::Backend> window = openWindow(state);
+  platform::Backend* window = openWindow(state);
   if (!window) return;
   {
     bench::MainScene game(*window);
