@@ -32,7 +32,9 @@ constexpr float kWidthShare = 0.006f;
 constexpr float kFadeFloor = 0.12f;
 // The ring is this much wider than the body it marks.
 constexpr float kRingScale = 2.6f;
-constexpr float kArrowWidths = 7.0f;
+constexpr float kArrowWidths = 16.0f;  // big enough to read at the edge of the view
+// The label starts this many screen pixels beside the point where the orbit closes.
+constexpr float kLabelGap = 18.0f;
 
 }  // namespace
 
@@ -108,8 +110,8 @@ void PathPreview::refresh() {
   m_predictor.extend(step, static_cast<size_t>(std::max(1.0, pairBudget / pairsPerStep)));
   m_horizonSeconds = horizon;
   m_pathStep = step;
-  const size_t reference = m_predictor.strongestPull(launch->position, step);
-  draw(m_predictor.predict(*launch, step, reference));
+  m_reference = m_predictor.strongestPull(launch->position, step);
+  draw(m_predictor.predict(*launch, step, m_reference));
 }
 
 void PathPreview::hide() {
@@ -117,8 +119,10 @@ void PathPreview::hide() {
   m_escapes = false;
   if (!m_partsShown) return;
   m_partsShown = false;
-  for (const auto& segment : segments) {
-    if (platform::SpriteRenderer* sprite = segment.get()) sprite->setEnabled(false);
+  for (const auto* pool : {&segments, &orbitSegments}) {
+    for (const auto& segment : *pool) {
+      if (platform::SpriteRenderer* sprite = segment.get()) sprite->setEnabled(false);
+    }
   }
   if (platform::SpriteRenderer* ring = hitRing.get()) ring->setEnabled(false);
   if (platform::SpriteRenderer* arrow = exitArrow.get()) arrow->setEnabled(false);
@@ -142,6 +146,36 @@ void PathPreview::drawSegment(platform::SpriteRenderer& sprite, Vec3 from, Vec3 
   sprite.setEnabled(true);
 }
 
+void PathPreview::drawRibbon(platform::SpriteRenderer& sprite, Vec3 from, Vec3 to, Color tint) {
+  const platform::Camera* camera = orbitCamera.get();
+  Vec3 along = to - from;
+  const float length = glm::length(along);
+  if (!camera || length <= 0.0f) {
+    sprite.setEnabled(false);
+    return;
+  }
+  along /= length;
+  // Across the segment and across the line of sight, so the ribbon faces the
+  // camera edge-on to nothing (its back to the camera, as the plane's pieces
+  // have theirs to the top-down camera).
+  const Vec3 middle = 0.5f * (from + to);
+  const Vec3 eye = camera->transform().position();
+  Vec3 across = glm::cross(along, eye - middle);
+  const float acrossLength = glm::length(across);
+  across = acrossLength > 0.0f ? across / acrossLength : Vec3{-along.z, 0.0f, along.x};
+  const platform::Quat rotation = glm::quat_cast(glm::mat3(along, across, glm::cross(along, across)));
+  // World units per pixel at the segment's depth along the line of sight.
+  const float pixels = std::max(camera->pixelRect().height, 1.0f);
+  const float perPixel = 2.0f * std::tan(glm::radians(camera->fieldOfView) * 0.5f) / pixels;
+  const float depth = std::max(glm::dot(middle - eye, camera->transform().forward()), camera->nearClipPlane);
+  sprite.transform().setPosition(from);
+  sprite.transform().setRotation(rotation);
+  sprite.size = {length, orbitLinePixels * perPixel * depth};
+  sprite.pivot = {0.0f, 0.5f};
+  sprite.color = tint;
+  sprite.setEnabled(true);
+}
+
 void PathPreview::draw(const PathPredictor::Path& path) {
   m_shown = true;
   m_partsShown = true;
@@ -153,16 +187,18 @@ void PathPreview::draw(const PathPredictor::Path& path) {
   const float horizonSteps = static_cast<float>(std::max<size_t>(m_predictor.horizonSteps(), 1));
   for (size_t i = 0; i < pieces; ++i) {
     platform::SpriteRenderer* sprite = segments[i].get();
-    if (!sprite) continue;
+    platform::SpriteRenderer* ribbon = i < orbitSegments.size() ? orbitSegments[i].get() : nullptr;
     const size_t from = i * stride;
     if (from + 1 >= points) {
-      sprite->setEnabled(false);
+      if (sprite) sprite->setEnabled(false);
+      if (ribbon) ribbon->setEnabled(false);
       continue;
     }
     const size_t to = std::min(from + stride, points - 1);
     Color tint = color;
     tint.a *= std::max(kFadeFloor, 1.0f - static_cast<float>(from) / horizonSteps);
-    drawSegment(*sprite, path.points[from], path.points[to], width, tint);
+    if (sprite) drawSegment(*sprite, path.points[from], path.points[to], width, tint);
+    if (ribbon) drawRibbon(*ribbon, path.points[from], path.points[to], tint);
   }
 
   if (platform::SpriteRenderer* ring = hitRing.get()) {
@@ -181,7 +217,7 @@ void PathPreview::draw(const PathPredictor::Path& path) {
     }
   }
   drawExit(path, width);
-  showLabel(path.ending == PathPredictor::Ending::Horizon ? path.orbitPeriod : 0.0f);
+  showLabel(path);
 }
 
 void PathPreview::drawExit(const PathPredictor::Path& path, float width) {
@@ -222,7 +258,8 @@ void PathPreview::drawExit(const PathPredictor::Path& path, float width) {
   arrow->setEnabled(true);
 }
 
-void PathPreview::showLabel(float period) {
+void PathPreview::showLabel(const PathPredictor::Path& path) {
+  const float period = path.ending == PathPredictor::Ending::Horizon ? path.orbitPeriod : 0.0f;
   platform::Text* label = orbitLabel.get();
   if (!label) return;
   if (!(period > 0.0f)) {
@@ -238,7 +275,38 @@ void PathPreview::showLabel(float period) {
     label->setText(text);
     m_labelPeriod = shown;
   }
+  placeLabel(*label, path.points.front());
   label->gameObject().setActive(true);
+}
+
+void PathPreview::placeLabel(platform::Text& label, Vec3 closing) {
+  const platform::Camera* camera = worldCamera.get();
+  const platform::Canvas* canvas = labelCanvas.get();
+  platform::RectTransform* rect = label.rectTransform();
+  if (!camera || !canvas || !rect) return;
+  // Away from the body it circles, on the screen.
+  const Vec3 centre = m_predictor.stored(m_pathStep) && m_reference < m_predictor.bodyCount()
+                          ? m_predictor.bodyPosition(m_reference, m_pathStep)
+                          : closing;
+  const platform::Vec2 at{camera->worldToScreenPoint(closing)};
+  platform::Vec2 outward = at - platform::Vec2{camera->worldToScreenPoint(centre)};
+  const float outwardLength = glm::length(outward);
+  outward = outwardLength > 0.0f ? outward / outwardLength : platform::Vec2{1.0f, 0.0f};
+  // Canvas units from the screen's centre; the label reads away from the point.
+  const float scale = std::max(canvas->scaleFactor(), 1e-3f);
+  const platform::Vec2 half{0.5f * static_cast<float>(app().screenWidth()) / scale,
+                            0.5f * static_cast<float>(app().screenHeight()) / scale};
+  platform::Vec2 position = (at + outward * kLabelGap) / scale - half;
+  const bool rightwards = outward.x >= 0.0f;
+  label.alignment = rightwards ? platform::TextAnchor::MiddleLeft : platform::TextAnchor::MiddleRight;
+  rect->setAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+  rect->setPivot({rightwards ? 0.0f : 1.0f, 0.5f});
+  // Kept on the screen whole.
+  const platform::Vec2 size = rect->sizeDelta();
+  const auto keep = [](float value, float low, float high) { return std::max(low, std::min(value, high)); };
+  position.x = rightwards ? keep(position.x, -half.x, half.x - size.x) : keep(position.x, -half.x + size.x, half.x);
+  position.y = keep(position.y, -half.y + 0.5f * size.y, half.y - 0.5f * size.y);
+  rect->setAnchoredPosition(position);
 }
 
 void PathPreview::describe(nlohmann::json& out) const {

@@ -6,8 +6,12 @@
 // It asks the interaction controller what a release would publish now and the
 // registry what the tool would make, predicts with PathPredictor on its own
 // copy of the bodies (the simulation is never touched, so it works while
-// paused) and draws with pooled flat sprites in the bodies' plane, seen by
-// both the top-down camera and the orbit view. The bodies' future is begun
+// paused) and draws with pooled flat sprites: the line twice, once in the
+// bodies' plane for the top-down camera and once as a ribbon turned to the
+// orbit view's camera, a few pixels wide at any distance (a line in the plane
+// seen from that low angle would be a hairline); ring and arrow lie in the
+// plane, seen by both. The orbit label sits beside the point where the path
+// closes, on the side away from the body it circles. The bodies' future is begun
 // when a drag begins, spread over frames, and begun again only when the run
 // stops matching it.
 #pragma once
@@ -15,6 +19,7 @@
 #include "platform/core/Component.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/Renderer.hpp"
+#include "platform/ui/Canvas.hpp"
 #include "platform/ui/Text.hpp"
 #include "simulation/PathPredictor.hpp"
 
@@ -28,13 +33,17 @@ class PathPreview final : public platform::Component {
 
  public:
   // Scene data: the pooled parts (all hidden until a path is drawn).
-  std::vector<platform::Ref<platform::SpriteRenderer>> segments;
+  std::vector<platform::Ref<platform::SpriteRenderer>> segments;       // seen from above only
+  std::vector<platform::Ref<platform::SpriteRenderer>> orbitSegments;  // seen by the orbit view only
   platform::Ref<platform::SpriteRenderer> hitRing;
   platform::Ref<platform::SpriteRenderer> exitArrow;
   platform::Ref<platform::Text> orbitLabel;
+  platform::Ref<platform::Canvas> labelCanvas;  // the label's, over the whole screen
   // The camera whose view the path escapes from, and whose zoom sets the
   // line's width.
   platform::Ref<platform::Camera> worldCamera;
+  platform::Ref<platform::Camera> orbitCamera;
+  float orbitLinePixels = 3.0f;  // the ribbon's width on the orbit view's screen
   // The radius of a body's contact sphere at scale 1 (the body template's).
   float bodyRadius = 0.5f;
   platform::Color color{0.55f, 0.9f, 1.0f, 0.9f};
@@ -69,13 +78,16 @@ class PathPreview final : public platform::Component {
   void draw(const PathPredictor::Path& path);
   void drawSegment(platform::SpriteRenderer& sprite, platform::Vec3 from, platform::Vec3 to, float width,
                    platform::Color tint);
+  void drawRibbon(platform::SpriteRenderer& sprite, platform::Vec3 from, platform::Vec3 to, platform::Color tint);
   void drawExit(const PathPredictor::Path& path, float width);
-  void showLabel(float period);
+  void showLabel(const PathPredictor::Path& path);
+  void placeLabel(platform::Text& label, platform::Vec3 closing);
 
   PathPredictor m_predictor;
   std::vector<PathPredictor::Body> m_bodies;
   PathPredictor::Path m_empty;
   int64_t m_pathStep = 0;
+  size_t m_reference = 0;  // the body the path is judged to circle
   float m_horizonSeconds = 0.0f;
   float m_labelPeriod = -1.0f;
   bool m_shown = false;

@@ -79,7 +79,7 @@ WorldCameras buildCameras(Scene& scene) {
   main.farClipPlane = 2000.0f;
   main.clearMode = platform::ClearMode::DepthOnly;
   main.cullingMask = layers::kEverything & ~layers::bit(layers::kGrid) & ~layers::bit(layers::kUI) &
-                     ~layers::bit(layers::kOverlay);
+                     ~layers::bit(layers::kOverlay) & ~layers::bit(layers::kOrbitView);
   auto& follower = mainObject.addComponent<FollowObjectBehaviour>();
   follower.smoothSpeed = 0.1f;
   cameras.main = &main;
@@ -106,7 +106,8 @@ WorldCameras buildCameras(Scene& scene) {
   orbitCamera.nearClipPlane = 0.5f;
   orbitCamera.farClipPlane = 5000.0f;
   orbitCamera.backgroundColor = {0.01f, 0.012f, 0.03f, 1.0f};
-  orbitCamera.cullingMask = (main.cullingMask | layers::bit(layers::kGrid)) & ~layers::bit(layers::kMap);
+  orbitCamera.cullingMask =
+      (main.cullingMask | layers::bit(layers::kGrid) | layers::bit(layers::kOrbitView)) & ~layers::bit(layers::kMap);
   auto& orbit = orbitObject.addComponent<ViewCamera>();
   orbit.myCamera = orbitCamera;
   cameras.orbit = &orbit;
@@ -276,7 +277,7 @@ void buildMainScene(Scene& scene, const SceneAssets& assets) {
   controller.heightPercentage = 0.25f;
   wireInterface(interface, controller, time);
 
-  buildPathPreview(scene, assets, *cameras.main, cameras.ui);
+  buildPathPreview(scene, assets, *cameras.main, cameras.orbit->myCamera.get(), cameras.ui);
 }
 
 }  // namespace accretion

@@ -22,13 +22,16 @@ constexpr int kSegments = 160;
 }  // namespace
 
 PathPreview& buildPathPreview(platform::Scene& scene, const SceneAssets& assets, platform::Camera& worldCamera,
-                              platform::Camera* uiCamera) {
+                              platform::Camera* orbitCamera, platform::Camera* uiCamera) {
   platform::Resources& resources = scene.app().resources();
   platform::SceneObject& root = scene.createObject("pathPreview");
   auto& preview = root.addComponent<PathPreview>();
   preview.worldCamera = worldCamera;
-  auto sprite = [&](const std::string& name, const std::string& look) -> platform::SpriteRenderer& {
+  preview.orbitCamera = orbitCamera;
+  auto sprite = [&](const std::string& name, const std::string& look, int layer = platform::layers::kDefault)
+      -> platform::SpriteRenderer& {
     platform::SceneObject& part = scene.createObject(name, &root.transform());
+    part.setLayer(layer);
     auto& renderer = part.addComponent<platform::SpriteRenderer>();
     renderer.sprite = resources.texture("procedural:" + look);
     renderer.setSharedMaterial(assets.sprite);
@@ -37,7 +40,11 @@ PathPreview& buildPathPreview(platform::Scene& scene, const SceneAssets& assets,
     return renderer;
   };
   preview.segments.reserve(kSegments);
-  for (int i = 0; i < kSegments; ++i) preview.segments.push_back(sprite("pathSegment", "ui/white"));
+  preview.orbitSegments.reserve(kSegments);
+  for (int i = 0; i < kSegments; ++i) {
+    preview.segments.push_back(sprite("pathSegment", "ui/white", platform::layers::kMap));
+    preview.orbitSegments.push_back(sprite("pathSegment3D", "ui/white", platform::layers::kOrbitView));
+  }
   preview.hitRing = sprite("pathHitRing", "ui/hitRing");
   preview.exitArrow = sprite("pathExitArrow", "ui/arrowHead");
 
@@ -50,10 +57,11 @@ PathPreview& buildPathPreview(platform::Scene& scene, const SceneAssets& assets,
   canvas.matchWidthOrHeight = 0.5f;
   canvas.sortingOrder = 5;
   ui::Kit kit(scene, resources);
-  platform::Text& label = kit.label("orbitLabel", &canvasObject.transform(), ui::centre({0.0f, 250.0f}, {320.0f, 30.0f}),
-                                    "orbit", 18.0f, platform::TextAnchor::MiddleCenter, preview.color);
+  platform::Text& label = kit.label("orbitLabel", &canvasObject.transform(), ui::centre({0.0f, 0.0f}, {260.0f, 30.0f}),
+                                    "orbit", 18.0f, platform::TextAnchor::MiddleLeft, preview.color);
   label.gameObject().setActive(false);
   preview.orbitLabel = label;
+  preview.labelCanvas = canvas;
   return preview;
 }
 

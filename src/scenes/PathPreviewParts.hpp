@@ -1,5 +1,7 @@
-// The parts of the launch preview: the pooled line pieces, the hit ring and
-// the exit arrow in the bodies' plane, and the orbit label on a canvas of its own.
+// The parts of the launch preview: the pooled line pieces (a set in the
+// bodies' plane for the top-down view, a set facing the orbit view's camera),
+// the hit ring and the exit arrow in the bodies' plane, and the orbit label
+// on a canvas of its own.
 #pragma once
 
 namespace platform {
@@ -13,6 +15,6 @@ class PathPreview;
 struct SceneAssets;
 
 PathPreview& buildPathPreview(platform::Scene& scene, const SceneAssets& assets, platform::Camera& worldCamera,
-                              platform::Camera* uiCamera);
+                              platform::Camera* orbitCamera, platform::Camera* uiCamera);
 
 }  // namespace accretion

@@ -47,6 +47,7 @@ void ConservedReadout::onAfterUpdate() {
   m_sinceRefresh += app().time().unscaledDeltaTime();
   if (m_sinceRefresh < refreshSeconds && !m_quantities.rebasePending()) return;
   m_sinceRefresh = 0.0f;
+  if (m_quantities.rebasePending()) m_baselineTime = app().time().time();
   m_quantities.measure(*registry);
   publish();
 }
@@ -87,6 +88,7 @@ void ConservedReadout::describe(nlohmann::json& out) const {
   const auto finite = [](double v) { return std::isfinite(v) ? nlohmann::json(v) : nlohmann::json(nullptr); };
   out["momentumDriftPpm"] = finite(m_quantities.momentumDriftPpm());
   out["energyDriftPpm"] = finite(m_quantities.energyDriftPpm());
+  out["driftSince"] = m_baselineTime;  // game time of the last change (or of showing)
 }
 
 }  // namespace accretion

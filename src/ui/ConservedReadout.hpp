@@ -44,6 +44,7 @@ class ConservedReadout final : public platform::Component {
 
   ConservedQuantities m_quantities;
   float m_sinceRefresh = 0.0f;
+  double m_baselineTime = 0.0;
   bool m_shown = false;
 };
 

@@ -7,6 +7,7 @@
 #include "appearance/PathPreview.hpp"
 #include "input/InputInterface.hpp"
 #include "platform/Dump.hpp"
+#include "platform/core/Layers.hpp"
 #include "platform/physics/Physics.hpp"
 #include "simulation/GravityForce.hpp"
 #include "simulation/GravityManager.hpp"
@@ -131,6 +132,59 @@ TEST_F(PathPreviewTest, ALightBodyFollowsThePreviewedPathOverTheWholeHorizon) {
   }
   EXPECT_EQ(compared, horizon + 1);
   RecordProperty("worstDeviation", std::to_string(worst));
+}
+
+// The line is drawn for each view by its own pieces: flat in the bodies'
+// plane for the top-down camera, a ribbon a few pixels wide facing the orbit
+// view's camera (the thumbnail); the orbit label sits beside the point where
+// the path closes, on the side away from the star.
+TEST_F(PathPreviewTest, TheLineReadsInBothViewsAndTheOrbitLabelSitsBesideTheClosingPoint) {
+  ASSERT_TRUE(star && preview);
+  drag(star->transform().position() + Vec3{30.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 12.0f}, 10);
+  ASSERT_TRUE(preview->shown());
+  const platform::Camera& top = *preview->worldCamera;
+  const platform::Camera& orbit = *preview->orbitCamera;
+  size_t drawn = 0;
+  size_t inView = 0;
+  for (size_t i = 0; i < preview->segments.size(); ++i) {
+    const platform::SpriteRenderer& flat = *preview->segments[i];
+    const platform::SpriteRenderer& ribbon = *preview->orbitSegments[i];
+    ASSERT_EQ(flat.enabled(), ribbon.enabled());
+    if (!flat.enabled()) continue;
+    ++drawn;
+    const uint32_t flatLayer = platform::layers::bit(flat.gameObject().layer());
+    const uint32_t ribbonLayer = platform::layers::bit(ribbon.gameObject().layer());
+    EXPECT_TRUE((top.cullingMask & flatLayer) && !(orbit.cullingMask & flatLayer));
+    EXPECT_TRUE((orbit.cullingMask & ribbonLayer) && !(top.cullingMask & ribbonLayer));
+    // The ribbon's two long edges, half a width either side of its middle,
+    // are about orbitLinePixels apart on the orbit view's screen (more off
+    // the view's axis, where perspective stretches what lies across it).
+    const platform::Transform& placement = ribbon.transform();
+    const Vec3 along = placement.rotation() * Vec3{1.0f, 0.0f, 0.0f};
+    const Vec3 across = placement.rotation() * Vec3{0.0f, 1.0f, 0.0f};
+    const Vec3 middle = placement.position() + along * (0.5f * ribbon.size.x);
+    const Vec3 seen = orbit.worldToScreenPoint(middle);
+    if (seen.z <= 0.0f || !orbit.pixelRect().contains(Vec2(seen))) continue;  // outside the thumbnail
+    ++inView;
+    const Vec3 a = orbit.worldToScreenPoint(middle + across * (0.5f * ribbon.size.y));
+    const Vec3 b = orbit.worldToScreenPoint(middle - across * (0.5f * ribbon.size.y));
+    const float pixels = glm::distance(Vec2(a), Vec2(b));
+    EXPECT_GE(pixels, 0.95f * preview->orbitLinePixels) << "piece " << i;
+    EXPECT_LE(pixels, 1.5f * preview->orbitLinePixels) << "piece " << i;
+  }
+  EXPECT_GT(drawn, 100u);
+  EXPECT_GT(inView, 20u);
+
+  ASSERT_TRUE(preview->orbitLabel->gameObject().activeSelf());
+  const platform::Rect label = preview->orbitLabel->rectTransform()->screenRect();
+  const Vec2 closing = screenOf(preview->path().points.front());
+  const Vec2 starOnScreen = screenOf(preview->predictor().bodyPosition(0, preview->pathStep()));
+  // Its nearest edge within a few tens of pixels of the point, its middle
+  // further from the star than the point is.
+  const Vec2 nearest = glm::clamp(closing, label.min(), label.max());
+  EXPECT_LT(glm::distance(nearest, closing), 40.0f);
+  EXPECT_GT(glm::dot(label.center() - closing, closing - starOnScreen), 0.0f);
+  EXPECT_FALSE(label.contains(closing)) << "beside the path, not on it";
 }
 
 TEST_F(PathPreviewTest, ADragAimedAtTheStarEndsAtItsSurfaceWithTheRingOnIt) {

@@ -9,7 +9,7 @@ namespace {
 
 constexpr std::array<std::string_view, kCount> kNames = {
     "Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI", "", "",
-    "Touchable", "Massive Objects", "Grid", "Overlay", "Map", "", "", "",
+    "Touchable", "Massive Objects", "Grid", "Overlay", "Map", "Orbit View", "", "",
     "", "", "", "", "", "", "", "",
     "", "", "", "", "", "", "", "",
 };

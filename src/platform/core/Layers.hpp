@@ -20,7 +20,8 @@ inline constexpr int kTouchable = 8;
 inline constexpr int kMassiveObjects = 9;
 inline constexpr int kGrid = 10;
 inline constexpr int kOverlay = 11;
-inline constexpr int kMap = 12;
+inline constexpr int kMap = 12;        // drawn by the top-down view only
+inline constexpr int kOrbitView = 13;  // drawn by the orbit view only
 
 // Layer index of a name, or -1 when no layer has that name.
 int nameToLayer(std::string_view name);
