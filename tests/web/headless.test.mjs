@@ -20,6 +20,8 @@ const runs = [
   // a scrolled list: dumped ten times along the way.
   { name: 'a phone from the splash screen with touch, seed 3', script: 'touch_seed3.txt',
     args: ['--size', '390x844', '--touch', '--seed', '3'] },
+  { name: 'the list of the main scene turned by the wheel, seed 11', script: 'wheel_list_seed11.txt',
+    args: ['--scene', 'main', '--seed', '11'] },
 ];
 
 // Runs one build with the run's script (its @DIR@ naming `dumps`), writing
