@@ -201,7 +201,9 @@ int main(int argc, char** argv) {
 #else
   looks->useCache(accretion::LookCache(accretion::defaultLookCacheDirectory()));
 #endif
-  run.app = std::make_unique<platform::Application>(*backend, std::vector<platform::SceneEntry>{}, looks);
+  platform::ResourceSettings resources;
+  if (options->maps) resources.stellariumFolder = *options->maps;
+  run.app = std::make_unique<platform::Application>(*backend, std::vector<platform::SceneEntry>{}, looks, resources);
   platform::Application& app = *run.app;
 
   app.log().addSink(std::make_shared<platform::StreamLogSink>(stderr));

@@ -8,6 +8,9 @@ TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth 
 # The browser build (WebAssembly through Emscripten, the font cut with
 # fonttools) and the browser its tests drive. Node.js comes with the machine.
 WEB_PACKAGES=(emscripten binaryen fonttools chromium)
+# Real surface maps of the named bodies and a Milky Way panorama (about 250 MB);
+# without them the procedural looks stand in. The tests do not need them.
+MAP_PACKAGES=(stellarium-data)
 
 install_packages() {
   local missing=()

@@ -16,12 +16,13 @@ double wallSeconds() {
 
 }  // namespace
 
-Application::Application(Backend& backend, std::vector<SceneEntry> buildList, std::shared_ptr<LookLibrary> looks)
+Application::Application(Backend& backend, std::vector<SceneEntry> buildList, std::shared_ptr<LookLibrary> looks,
+                         ResourceSettings resources)
     : Runtime(backend, std::move(buildList)),
       m_backend(backend),
       m_physics(std::make_unique<Physics>(*this)),
-      m_resources(
-          std::make_unique<Resources>(m_log, std::string(ACCRETION_SOURCE_DIR) + "/assets", std::move(looks))) {
+      m_resources(std::make_unique<Resources>(m_log, std::string(ACCRETION_SOURCE_DIR) + "/assets", std::move(looks),
+                                              std::move(resources))) {
   attachServices(*m_physics, m_renderWorld, *m_resources);
 }
 

@@ -65,7 +65,9 @@ class Application : public Runtime {
  public:
   // `looks` answers the "procedural:" texture references of this run's
   // resources (see LookLibrary); one library may serve many applications.
-  Application(Backend& backend, std::vector<SceneEntry> buildList, std::shared_ptr<LookLibrary> looks = nullptr);
+  // `resources` says where the resources find the optional real maps.
+  Application(Backend& backend, std::vector<SceneEntry> buildList, std::shared_ptr<LookLibrary> looks = nullptr,
+              ResourceSettings resources = {});
   ~Application();
 
   // The application being run (the most recently made one that still exists).

@@ -43,6 +43,8 @@ std::string runOptionsUsage() {
          "  --log FILE            also write the log there (one line per entry: level, text)\n"
          "  --screenshot FILE     write a PNG of the last frame at exit (window only)\n"
          "  --open FILE           open a saved sandbox in the main scene (a bad file: exit 2)\n"
+         "  --maps FOLDER         read the real surface maps (stellarium-data's textures) from FOLDER;\n"
+         "                        a folder that is not there keeps the procedural looks\n"
          "  --touch               behave as a touch device\n"
          "  --help                this text\n";
 }
@@ -122,7 +124,7 @@ std::optional<RunOptions> parseRunOptions(std::span<const std::string_view> args
       if (!seed) return bad(*text, "a seed (0 to 4294967295)");
       options.seed = *seed;
     } else if (option == "--script" || option == "--dump" || option == "--analytics" || option == "--log" ||
-               option == "--screenshot" || option == "--open") {
+               option == "--screenshot" || option == "--open" || option == "--maps") {
       auto text = value();
       if (!text) return std::nullopt;
       if (text->empty()) return bad(*text, "a file name");
@@ -131,6 +133,7 @@ std::optional<RunOptions> parseRunOptions(std::span<const std::string_view> args
                                            : option == "--analytics"  ? options.analytics
                                            : option == "--log"        ? options.log
                                            : option == "--open"       ? options.open
+                                           : option == "--maps"       ? options.maps
                                                                       : options.screenshot;
       target = std::string(*text);
     } else {

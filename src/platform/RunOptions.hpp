@@ -28,6 +28,7 @@ struct RunOptions {
   std::optional<std::string> log;
   std::optional<std::string> screenshot;
   std::optional<std::string> open;  // a saved sandbox to open in the main scene
+  std::optional<std::string> maps;  // the folder of stellarium-data's textures, instead of the installed one
 };
 
 // Parses the arguments after the program name; on a bad one returns nullopt

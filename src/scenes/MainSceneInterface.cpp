@@ -51,6 +51,17 @@ using ui::Place;
 
 namespace {
 
+// The sources of stellarium-data's maps and panorama, as the package's
+// copyright file credits them, for the named bodies and the sky drawn here.
+constexpr std::string_view kRealMapCredits =
+    "Surface maps and Milky Way from Stellarium's data. Earth: NASA Earth Observatory (R. Stöckli). Moon, "
+    "Ganymede: USGS. Mercury: NASA MESSENGER. Jupiter: J. Hastings-Trew. Saturn and rings: "
+    "B. Jónsson. Saturn's moons: NASA CICLOPS. Io, Europa, Callisto: J. van Vliet. Venus, Iapetus, outer rings: "
+    "Celestia. Others: D. Seal. Milky Way: A. Mellinger.";
+constexpr std::string_view kProceduralMapsNote =
+    "Surface maps and sky are drawn by the game; with Debian's stellarium-data installed (scripts/run.sh installs "
+    "it) the named bodies wear real maps and the 3D view shows the Milky Way.";
+
 constexpr float kButton = 56.0f;  // touch targets: at least 44 points on every screen
 constexpr float kGap = 8.0f;
 constexpr float kMargin = 12.0f;
@@ -462,16 +473,21 @@ InterfaceParts buildInterface(platform::Scene& scene, const SceneAssets& assets,
   parts.settingsPanels->disableOnClose = true;
   settings.gameObject().setActive(false);
 
-  auto& aboutFrame = kit.element("aboutFrame", popupRoot, ui::centre({0, 0}, {600, 420}));
+  // Tall enough for the help and the maps' credits at full width.
+  const platform::Vec2 aboutSize{600, 460};
+  auto& aboutFrame = kit.element("aboutFrame", popupRoot, ui::centre({0, 0}, aboutSize));
   platform::Image& about = kit.panel("aboutPopUp", &aboutFrame.transform(), ui::fill(), ui::colors::kPopup);
   platform::Transform* aboutRoot = &about.transform();
   kit.label("aboutTitle", aboutRoot, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -12}, {-24, 34}}, "Accretion", 26.0f);
+  const bool realMaps = kit.resources().surfaceMapSource() == "stellarium-data";
   platform::Text& help = kit.label(
       "aboutText", aboutRoot, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 10}, {-48, -140}},
-      "Pick a body in the palette, then drag on space to throw it: the arrow is its starting velocity.\n"
-      "Bodies of mass 50 or more pull every other body; bodies that touch merge.\n"
-      "Right-click a body, or end a camera drag on it, to follow it; drag in camera mode to pan; wheel, slider or pinch to zoom.\n"
-      "3D shows the orbit view: drag sideways to turn it. Delete undoes the last creation; Escape quits.",
+      std::string("Pick a body in the palette, then drag on space to throw it: the arrow is its starting velocity.\n"
+                  "Bodies of mass 50 or more pull every other body; bodies that touch merge.\n"
+                  "Right-click a body, or end a camera drag on it, to follow it; drag in camera mode to pan; wheel, "
+                  "slider or pinch to zoom.\n"
+                  "3D shows the orbit view: drag sideways to turn it. Delete undoes the last creation; Escape quits.\n\n") +
+          std::string(realMaps ? kRealMapCredits : kProceduralMapsNote),
       16.0f, platform::TextAnchor::UpperLeft);
   help.setWrap(true);
   parts.goToInfoUrl = &kit.button("GoToInfoUrl", aboutRoot, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 16}, {260, kButton}},
@@ -536,7 +552,7 @@ InterfaceParts buildInterface(platform::Scene& scene, const SceneAssets& assets,
   layout.popupCanvas = popupCanvas;
   ScreenLayout::Popup aboutFit;
   aboutFit.frame = aboutFrame;
-  aboutFit.size = {600, 420};
+  aboutFit.size = aboutSize;
   aboutFit.wrapped = help;
   layout.popups = {settingsFit, aboutFit, sandbox.fit};
   parts.layout = &layout;

@@ -19,7 +19,7 @@ TEST(RunOptionsTest, AcceptsEveryOptionInBothForms) {
   std::string error;
   auto options = parse({"--headless", "--scene", "main", "--size=844x390", "--dt", "0.02", "--frames", "600",
                         "--seed=7", "--script", "a.txt", "--dump", "d.json", "--analytics", "off", "--log", "l.txt",
-                        "--touch", "--fixed-step", "--profile", "--open", "s.json"},
+                        "--touch", "--fixed-step", "--profile", "--open", "s.json", "--maps", "textures"},
                        error);
   ASSERT_TRUE(options) << error;
   EXPECT_TRUE(options->headless);
@@ -34,6 +34,7 @@ TEST(RunOptionsTest, AcceptsEveryOptionInBothForms) {
   EXPECT_EQ(*options->script, "a.txt");
   EXPECT_EQ(*options->analytics, "off");
   EXPECT_EQ(*options->open, "s.json");
+  EXPECT_EQ(*options->maps, "textures");
 }
 
 TEST(RunOptionsTest, RefusesUnknownOptionsAndBadValues) {
