@@ -18,6 +18,7 @@
 #include "input/ViewCamera.hpp"
 #include "platform/Application.hpp"
 #include "platform/render/Camera.hpp"
+#include "platform/render/Skybox.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/DragArea.hpp"
 #include "platform/ui/EventSystem.hpp"
@@ -65,7 +66,7 @@ struct WorldCameras {
   ViewCamera* orbit = nullptr;
 };
 
-WorldCameras buildCameras(Scene& scene) {
+WorldCameras buildCameras(Scene& scene, const SceneAssets& assets) {
   WorldCameras cameras;
   // The top-down world camera: screen up is world +z, screen right world +x.
   SceneObject& mainObject = scene.createObject("mainCamera");
@@ -108,6 +109,11 @@ WorldCameras buildCameras(Scene& scene) {
   orbitCamera.backgroundColor = {0.01f, 0.012f, 0.03f, 1.0f};
   orbitCamera.cullingMask =
       (main.cullingMask | layers::bit(layers::kGrid) | layers::bit(layers::kOrbitView)) & ~layers::bit(layers::kMap);
+  // Stars behind the 3D view (and its thumbnail); the flat view keeps its plain background.
+  auto& sky = orbitObject.addComponent<platform::Skybox>();
+  sky.panorama = assets.skyPanorama;
+  // The Milky Way as a backdrop, never as bright as the bodies in front of it.
+  if (sky.panorama) sky.brightness = 0.6f;
   auto& orbit = orbitObject.addComponent<ViewCamera>();
   orbit.myCamera = orbitCamera;
   cameras.orbit = &orbit;
@@ -167,7 +173,7 @@ void buildMainScene(Scene& scene, const SceneAssets& assets) {
   auto& events = scene.createObject("eventSystem").addComponent<platform::EventSystem>();
   events.dragThreshold = 10.0f;
 
-  const WorldCameras cameras = buildCameras(scene);
+  const WorldCameras cameras = buildCameras(scene, assets);
 
   // The world surface: what rays from the world camera hit on "Touchable". It
   // lies in the bodies' plane but never touches them: contacts skip the pair.

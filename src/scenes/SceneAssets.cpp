@@ -50,6 +50,7 @@ std::shared_ptr<SceneAssets> loadSceneAssets(platform::Application& app, Procedu
     assets->rock->setName("Rock");
     assets->rock->setTexture(platform::Material::kMainTex, resources.texture("procedural:rock/grey"));
   }
+  assets->skyPanorama = resources.texture("stellarium:milkyway.png");
   assets->sphere = platform::meshes::uvSphere();
   assets->quad = platform::meshes::quad();
   assets->ringHalves[0] = platform::meshes::ringArc(0.55f, 1.0f, 0.0f, 180.0f);

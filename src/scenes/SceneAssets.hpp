@@ -4,6 +4,7 @@
 
 #include "platform/render/Material.hpp"
 #include "platform/render/Mesh.hpp"
+#include "platform/render/Texture.hpp"
 #include "platform/data/ParticleTemplates.hpp"
 #include "platform/data/SceneData.hpp"
 #include "scenes/GameData.hpp"
@@ -24,6 +25,7 @@ struct SceneAssets {
   platform::MaterialPtr standard, atmosphere, unlit, schemeIcon, ringQuad, clouds, sprite, gridLine, refraction, rock;
   platform::MeshPtr sphere, quad;
   platform::MeshPtr ringHalves[2];  // the two halves of the ring set's annulus
+  platform::TexturePtr skyPanorama;  // the Milky Way of stellarium-data; nullptr: the drawn star field
 
   // The template of a name the data uses: "rock:<seed>" or a particle effect.
   std::optional<platform::ObjectTemplate> templateNamed(std::string_view name) const;

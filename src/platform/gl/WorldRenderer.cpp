@@ -110,7 +110,7 @@ bool WorldRenderer::place(const Mat4& model, float boundingRadius, Candidate& ca
 }
 
 WorldRenderer::WorldRenderer(GpuCache& cache, DrawCounter& draws)
-    : m_cache(cache), m_draws(draws), m_lens(draws), m_spriteQuad([] {
+    : m_cache(cache), m_draws(draws), m_lens(draws), m_sky(cache, draws), m_spriteQuad([] {
   // The sprite renderers' quad: the unit square of the xy plane, facing -z.
   auto quad = std::make_shared<Mesh>();
   quad->name = "spriteQuad";
@@ -176,6 +176,7 @@ bool WorldRenderer::init(std::string& error) {
   if (!m_gridProgram.program.build("grid", "", shaders::kGridVertex, shaders::kGridFragment, error)) return false;
   m_gridProgram.viewProjection = m_gridProgram.program.uniform("uViewProjection");
   m_gridProgram.tint = m_gridProgram.program.uniform("uTint");
+  if (!m_sky.init(error)) return false;
 
   // Quad corners as a triangle strip, shared by glows and particles.
   const float corners[] = {-1.0f, -1.0f, 1.0f, -1.0f, -1.0f, 1.0f, 1.0f, 1.0f};
@@ -523,6 +524,7 @@ void WorldRenderer::drawCamera(const Application& app, const Camera& camera) {
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   drawBatches(m_opaqueBatches);
+  if (const Skybox* sky = SkyPass::skyOf(app.renderWorld(), camera)) m_sky.draw(camera, *sky);
 
   glDepthMask(GL_FALSE);
   glEnable(GL_BLEND);

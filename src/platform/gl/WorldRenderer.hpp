@@ -5,6 +5,7 @@
 //   opaque meshes    Lit, Atmosphere and Unlit materials (and renderers with
 //                    no material, drawn in a magenta fallback), instanced: one
 //                    draw per mesh + look + texture, whatever their colours;
+//   sky              the camera's Skybox where nothing opaque is (SkyPass);
 //   warp grids       coloured lines between neighbouring points, in tiles of
 //                    kGridTile x kGridTile points culled against the frustum
 //                    (a grid is usually much larger than the view);
@@ -53,6 +54,7 @@
 #include "platform/gl/GlUtil.hpp"
 #include "platform/gl/GpuCache.hpp"
 #include "platform/gl/LensPass.hpp"
+#include "platform/gl/SkyPass.hpp"
 
 #include <cstdint>
 #include <string>
@@ -222,6 +224,7 @@ class WorldRenderer {
   BillboardProgram m_halo, m_particle, m_ringParticle;
   GridProgram m_gridProgram;
   LensPass m_lens;
+  SkyPass m_sky;
   MeshPtr m_spriteQuad;
   std::vector<SphereLevel> m_sphereLevels;
   GLuint m_cornerBuffer = 0, m_annulusBuffer = 0;

@@ -14,6 +14,7 @@ class Canvas;
 class Light;
 class ParticleSystem;
 class Renderer;
+class Skybox;
 class WarpGrid;
 
 template <class T>
@@ -37,6 +38,7 @@ struct RenderWorld {
   ComponentList<ParticleSystem> particleSystems;
   ComponentList<WarpGrid> warpGrids;
   ComponentList<Canvas> canvases;
+  ComponentList<Skybox> skyboxes;
 };
 
 }  // namespace platform
