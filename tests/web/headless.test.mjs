@@ -28,7 +28,10 @@ const runs = [
 // its dumps there; returns the process's result.
 function runBuild(run, dumps, command, prefix, options) {
   mkdirSync(dumps);
-  const args = ['--headless', '--analytics', 'off', ...run.args, '--dump', `${prefix}${join(dumps, 'final.json')}`];
+  // Neither build reads stellarium-data's maps, which the page never has:
+  // the dumps name the textures bodies wear.
+  const args = ['--headless', '--analytics', 'off', '--maps', `${prefix}${join(dumps, 'no-maps')}`, ...run.args,
+                '--dump', `${prefix}${join(dumps, 'final.json')}`];
   if (run.script) {
     const text = readFileSync(join(root, 'tests/web', run.script), 'utf8').replaceAll('@DIR@', `${prefix}${dumps}`);
     writeFileSync(join(dumps, 'script.txt'), text);
