@@ -18,6 +18,8 @@
 #include "simulation/UndoManager.hpp"
 #include "ui/AnimatedPanelsManager.hpp"
 #include "ui/ObjectDataPanel.hpp"
+#include "ui/SandboxPopUp.hpp"
+#include "ui/TextField.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -92,7 +94,9 @@ void InputInterface::onDestroy() {
 
 void InputInterface::onUpdate() {
   const platform::Input& input = app().input();
-  if (input.getKeyDown(platform::Key::Escape)) app().quit();
+  // Escape backs out of what is open first, so a slip while typing a name or
+  // reading a popup does not end the sandbox; with nothing open it quits.
+  if (input.getKeyDown(platform::Key::Escape) && !closeWhatIsOpen()) app().quit();
   float wheel = input.getAxis("Mouse ScrollWheel");
   // A turn over a strip, the list or the zoom slider is theirs; the world gets the rest.
   if (wheel != 0.0f && wheelTakenByInterface()) wheel = 0.0f;
@@ -125,6 +129,32 @@ bool InputInterface::popupOpen() const {
   const platform::SceneObject* about = aboutPopUp.get();
   const platform::SceneObject* sandbox = sandboxPopUp.get();
   return (settings && settings->activeSelf()) || (about && about->activeSelf()) || (sandbox && sandbox->activeSelf());
+}
+
+bool InputInterface::closeWhatIsOpen() {
+  if (TextField* field = renameField.get(); field && field->enabled()) {
+    field->EndInput();
+    return true;
+  }
+  if (platform::SceneObject* popup = sandboxPopUp.get(); popup && popup->activeSelf()) {
+    SandboxPopUp* sandbox = popup->getComponent<SandboxPopUp>();
+    TextField* name = sandbox ? sandbox->nameField.get() : nullptr;
+    if (name && name->enabled()) {
+      name->EndInput();
+    } else if (sandbox) {
+      sandbox->Toggle();
+    }
+    return true;
+  }
+  if (platform::SceneObject* popup = settingsPopUp.get(); popup && popup->activeSelf()) {
+    ToggleSettingsPopup();
+    return true;
+  }
+  if (platform::SceneObject* popup = aboutPopUp.get(); popup && popup->activeSelf()) {
+    ToggleAboutPopup();
+    return true;
+  }
+  return false;
 }
 
 bool InputInterface::wheelTakenByInterface() {

@@ -30,6 +30,7 @@ namespace accretion {
 class AnimatedPanelsManager;
 class ArrowController;
 class ViewCamera;
+class TextField;
 
 class InputInterface final : public SceneSingleton<InputInterface> {
   ACCRETION_COMPONENT(InputInterface)
@@ -55,6 +56,7 @@ class InputInterface final : public SceneSingleton<InputInterface> {
   platform::Ref<platform::SceneObject> settingsPopUp;
   platform::Ref<platform::SceneObject> aboutPopUp;
   platform::Ref<platform::SceneObject> sandboxPopUp;  // saving and opening sandboxes
+  platform::Ref<TextField> renameField;              // the followed body's name
   platform::Color editModeBackgroundColor{0.0f, 0.0f, 0.0f, 1.0f};
   platform::Color camModeBackgroundColor{0.0f, 0.0f, 0.0f, 1.0f};
   platform::Ref<platform::DragArea> eventTrigger;
@@ -184,6 +186,9 @@ class InputInterface final : public SceneSingleton<InputInterface> {
   platform::Vec3 pointerPosition() const;
   bool wheelTakenByInterface();
   bool popupOpen() const;
+  // Ends the name being typed or closes the open popup; false when there was
+  // neither.
+  bool closeWhatIsOpen();
   bool m_drawingWithoutTool = false;
   void selectNeighbour(bool forward);
 

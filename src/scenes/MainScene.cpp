@@ -40,6 +40,7 @@
 #include "simulation/SceneSettings.hpp"
 #include "simulation/TimeControl.hpp"
 #include "ui/AnimatedPanelsManager.hpp"
+#include "ui/TextField.hpp"
 
 namespace accretion {
 
@@ -267,6 +268,7 @@ void buildMainScene(Scene& scene, const SceneAssets& assets) {
   controller.settingsPopUp = interface.settingsPopUp;
   controller.aboutPopUp = interface.aboutPopUp;
   controller.sandboxPopUp = interface.sandboxPopUp;
+  controller.renameField = interface.renameField;
   controller.editModeBackgroundColor = {0.015f, 0.02f, 0.05f, 1.0f};
   controller.camModeBackgroundColor = {0.03f, 0.015f, 0.045f, 1.0f};
   controller.animatedPanelsManager = interface.modePanels;

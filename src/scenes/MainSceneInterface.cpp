@@ -441,6 +441,7 @@ InterfaceParts buildInterface(platform::Scene& scene, const SceneAssets& assets,
   field.guiText = name;
   field.setEnabled(false);
   rename.onClick.addListener(field, &TextField::ToggleInput);
+  parts.renameField = &field;
 
   parts.destroyFollowed = &kit.button("deleteSelectedButton", root, ui::bottomRight({kMargin, 142 + 56}, {kButton, kButton}),
                                       "Del", 15.0f, ui::colors::kDanger);
@@ -486,7 +487,7 @@ InterfaceParts buildInterface(platform::Scene& scene, const SceneAssets& assets,
                   "Bodies of mass 50 or more pull every other body; bodies that touch merge.\n"
                   "Right-click a body, or end a camera drag on it, to follow it; drag in camera mode to pan; wheel, "
                   "slider or pinch to zoom.\n"
-                  "3D shows the orbit view: drag sideways to turn it. Delete undoes the last creation; Escape quits.\n\n") +
+                  "3D shows the orbit view: drag sideways to turn it. Delete undoes the last creation; Escape closes what is open, else quits.\n\n") +
           std::string(realMaps ? kRealMapCredits : kProceduralMapsNote),
       16.0f, platform::TextAnchor::UpperLeft);
   help.setWrap(true);

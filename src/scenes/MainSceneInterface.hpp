@@ -19,6 +19,7 @@ namespace accretion {
 class AnimatedPanelsManager;
 class InputInterface;
 class ScreenLayout;
+class TextField;
 class TimeControl;
 struct SceneAssets;
 
@@ -31,6 +32,7 @@ struct InterfaceParts {
   platform::SceneObject* settingsPopUp = nullptr;
   platform::SceneObject* aboutPopUp = nullptr;
   platform::SceneObject* sandboxPopUp = nullptr;
+  TextField* renameField = nullptr;
   AnimatedPanelsManager* modePanels = nullptr;
   AnimatedPanelsManager* settingsPanels = nullptr;
   platform::Text* modeText = nullptr;

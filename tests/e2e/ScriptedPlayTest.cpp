@@ -426,6 +426,23 @@ TEST(ScriptedCameraTest, EscapeEndsTheRunAtOnce) {
   EXPECT_EQ(run.dump("end")["frame"], 6);
 }
 
+TEST(ScriptedCameraTest, EscapeBacksOutOfWhatIsOpenBeforeItQuits) {
+  const Play run = play("escape_backs_out");
+  ASSERT_EQ(run.result.status, 0) << run.result.output;
+  const auto editing = [](const json& dump, const std::string& field) {
+    return component(object(dump, field), "TextField")["editing"].get<bool>();
+  };
+  EXPECT_FALSE(editing(run.dump("rename"), "objectName")) << "the rename ends, the run goes on";
+  const json typing = run.dump("typing");
+  EXPECT_FALSE(editing(typing, "saveName"));
+  EXPECT_TRUE(active(typing, "sandboxPopUp")) << "ending the typed name leaves its popup open";
+  EXPECT_FALSE(active(run.dump("sandbox"), "sandboxPopUp"));
+  EXPECT_FALSE(active(run.dump("settings"), "settingsPopUp"));
+  const json about = run.dump("about");
+  EXPECT_FALSE(active(about, "aboutPopUp"));
+  EXPECT_EQ(run.dump("end")["frame"], about["frame"].get<int>() + 1) << "with nothing open, Escape quits";
+}
+
 // ---- Popups ----
 
 // The screen rectangle of an object's RectTransform: x, y, width, height.
