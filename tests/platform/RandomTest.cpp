@@ -1,4 +1,5 @@
-// Tests of the seeded generator: replayability, range ends, and rough uniformity.
+// Tests of the seeded generator: replayability, its saved state, range ends,
+// and rough uniformity.
 #include "platform/core/Random.hpp"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,9 @@
 #include <climits>
 #include <cmath>
 #include <functional>
+#include <random>
+#include <sstream>
+#include <string>
 
 namespace platform {
 namespace {
@@ -22,6 +26,49 @@ TEST(RandomTest, EngineIsTheStandardMersenneTwister) {
   uint32_t last = 0;
   for (int i = 0; i < 10000; ++i) last = random.nextU32();
   EXPECT_EQ(last, 4123659995u);
+}
+
+TEST(RandomTest, StateTextIsLibstdcxxStreamFormAndReadsBackMidTable) {
+  // Saves written before the engine was our own hold libstdc++'s stream form;
+  // it has the position, which the browser's libc++ would have left out.
+  for (const int draws : {0, 10, 623, 624, 700}) {
+    Random random(7);
+    std::mt19937 reference(7);
+    for (int i = 0; i < draws; ++i) {
+      random.nextU32();
+      reference();
+    }
+    std::ostringstream expected;
+    expected << reference;
+    EXPECT_EQ(random.stateText(), expected.str()) << draws << " draws";
+
+    Random copy(99);
+    ASSERT_TRUE(copy.setStateText(random.stateText())) << draws << " draws";
+    for (int i = 0; i < 1000; ++i) ASSERT_EQ(copy.nextU32(), random.nextU32()) << draws << " draws, then " << i;
+  }
+}
+
+TEST(RandomTest, StateTextThatIsNoStateIsRefusedAndChangesNothing) {
+  const std::string words = [] {
+    std::string text;
+    for (size_t i = 0; i < Random::kStateWords; ++i) text += std::to_string(i) + ' ';
+    return text;
+  }();
+  const std::string bad[] = {
+      "",
+      words,                    // no position
+      words + "625",            // position past the table
+      words + "3 4",            // one number too many
+      "4294967296 " + words.substr(2) + "0",  // a word above 32 bits
+      words + "1x",             // not a number
+      words + "-1",
+  };
+  for (const std::string& text : bad) {
+    Random random(3);
+    const std::string before = random.stateText();
+    EXPECT_FALSE(random.setStateText(text)) << text.substr(text.size() > 20 ? text.size() - 20 : 0);
+    EXPECT_EQ(random.stateText(), before);
+  }
 }
 
 TEST(RandomTest, SameSeedReplaysTheSameRun) {

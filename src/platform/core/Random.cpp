@@ -1,11 +1,11 @@
-// Mapping mt19937's raw 32-bit draws to floats, integers, directions and rotations.
+// The Mersenne Twister (MT19937) and the mapping of its raw 32-bit draws to
+// floats, integers, directions and rotations.
 #include "platform/core/Random.hpp"
 
 #include "platform/math/PortableMath.hpp"
 
 #include <cmath>
 #include <numbers>
-#include <sstream>
 
 namespace platform {
 
@@ -16,24 +16,50 @@ constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
 // Floats carry 24 significant bits, so the top 24 bits of a draw are used.
 constexpr uint32_t kUnitMax = (1u << 24) - 1;
 
+// MT19937's parameters (Matsumoto and Nishimura, 1998), as std::mt19937 has them.
+constexpr size_t kShift = 397;
+constexpr uint32_t kTwistMatrix = 0x9908b0dfu;
+constexpr uint32_t kUpperBit = 0x80000000u;
+constexpr uint32_t kSeedMultiplier = 1812433253u;
+
 }  // namespace
 
-Random::Random(uint32_t seed) : m_engine(seed) {}
+Random::Random(uint32_t seed) { this->seed(seed); }
 
-void Random::seed(uint32_t seed) { m_engine.seed(seed); }
+void Random::seed(uint32_t seed) {
+  m_words[0] = seed;
+  for (size_t i = 1; i < kStateWords; ++i) {
+    m_words[i] = kSeedMultiplier * (m_words[i - 1] ^ (m_words[i - 1] >> 30)) + static_cast<uint32_t>(i);
+  }
+  m_position = kStateWords;
+}
 
-uint32_t Random::nextU32() { return static_cast<uint32_t>(m_engine()); }
+void Random::twist() {
+  // In place and in order: a word past the shift wraps round to a new one.
+  for (size_t i = 0; i < kStateWords; ++i) {
+    const uint32_t joined = (m_words[i] & kUpperBit) | (m_words[(i + 1) % kStateWords] & ~kUpperBit);
+    m_words[i] = m_words[(i + kShift) % kStateWords] ^ (joined >> 1) ^ ((joined & 1u) ? kTwistMatrix : 0u);
+  }
+  m_position = 0;
+}
+
+uint32_t Random::nextU32() {
+  if (m_position >= kStateWords) twist();
+  uint32_t y = m_words[m_position++];
+  y ^= y >> 11;
+  y ^= (y << 7) & 0x9d2c5680u;
+  y ^= (y << 15) & 0xefc60000u;
+  return y ^ (y >> 18);
+}
 
 std::string Random::stateText() const {
-  std::ostringstream out;
-  out << m_engine;
-  return out.str();
+  std::string text;
+  for (const uint32_t word : m_words) text += std::to_string(word) + ' ';
+  return text + std::to_string(m_position);
 }
 
 bool Random::setStateText(std::string_view text) {
-  // Checked by hand first: the stream form takes any count of any-sized
-  // numbers without complaint.
-  constexpr size_t kWords = std::mt19937::state_size;
+  std::array<uint64_t, kStateWords + 1> numbers{};
   size_t count = 0;
   size_t i = 0;
   while (i < text.size()) {
@@ -49,15 +75,13 @@ bool Random::setStateText(std::string_view text) {
       ++i;
     }
     if (digits == 0) return false;  // neither a space nor a digit
-    const uint64_t limit = count < kWords ? 0xFFFFFFFFull : kWords;
-    if (value > limit || ++count > kWords + 1) return false;
+    const uint64_t limit = count < kStateWords ? 0xFFFFFFFFull : kStateWords;
+    if (value > limit || count == numbers.size()) return false;
+    numbers[count++] = value;
   }
-  if (count != kWords + 1) return false;
-  std::istringstream in{std::string(text)};
-  std::mt19937 engine;
-  in >> engine;
-  if (!in && !in.eof()) return false;
-  m_engine = engine;
+  if (count != numbers.size()) return false;
+  for (size_t w = 0; w < kStateWords; ++w) m_words[w] = static_cast<uint32_t>(numbers[w]);
+  m_position = static_cast<size_t>(numbers[kStateWords]);
   return true;
 }
 

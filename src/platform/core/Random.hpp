@@ -3,15 +3,19 @@
 
 #include "platform/math/Math.hpp"
 
+#include <array>
 #include <cstdint>
-#include <random>
 #include <string>
 #include <string_view>
 
 namespace platform {
 
-// One std::mt19937 (whose output the C++ standard fixes) with our own mapping
-// to floats, so a seed replays the same run everywhere.
+// The Mersenne Twister of std::mt19937 (whose output the C++ standard fixes)
+// with our own mapping to floats, so a seed replays the same run everywhere.
+// The engine is written out here rather than taken from <random>: the
+// standard leaves its stream form to each library (libstdc++ writes the
+// words and the position, the browser build's libc++ only the words, turned
+// to start at the position), and a saved state must read back on both.
 class Random {
  public:
   explicit Random(uint32_t seed = 0x5EED);
@@ -35,15 +39,21 @@ class Random {
   // The engine's next raw output.
   uint32_t nextU32();
 
-  // The engine's whole state as text (the standard's stream form of
-  // std::mt19937: its 624 words and its position, in decimal), and reading
-  // it back. A text that is not such a state leaves the generator as it was
-  // and returns false.
+  // The engine's whole state as text (as libstdc++ streams std::mt19937:
+  // its 624 words and its position, 0 ... 624, in decimal), and reading it
+  // back. A text that is not such a state leaves the generator as it was and
+  // returns false.
   std::string stateText() const;
   bool setStateText(std::string_view text);
 
+  static constexpr size_t kStateWords = 624;
+
  private:
-  std::mt19937 m_engine;
+  // Makes the next 624 words from the last ones.
+  void twist();
+
+  std::array<uint32_t, kStateWords> m_words{};
+  size_t m_position = kStateWords;  // the next word to temper; kStateWords: twist first
 };
 
 }  // namespace platform
