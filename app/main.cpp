@@ -28,6 +28,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -197,6 +198,8 @@ int main(int argc, char** argv) {
   if (!headless) {
     looks->useCache(accretion::LookCache(std::string(platform::kBrowserStorageFolder) + "/looks"),
                     accretion::ProceduralLooks::CacheWrites::Later);
+    // The saves too: outside that folder they would be gone on the next visit.
+    setenv("XDG_DATA_HOME", platform::kBrowserDataHome, 0);
   }
 #else
   looks->useCache(accretion::LookCache(accretion::defaultLookCacheDirectory()));

@@ -87,6 +87,7 @@ void SandboxPopUp::Save() {
     showStatus("Not saved: " + error, true);
     return;
   }
+  app().keepWrittenFiles();
   Refresh();
   std::string name = m_name;
   for (const SaveEntry& entry : m_entries) {

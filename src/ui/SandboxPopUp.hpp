@@ -6,7 +6,9 @@
 // The list is read again each time the popup opens and after each save;
 // files that do not read are left out of it. A save that fails to write, or
 // a listed file that no longer reads when chosen, shows its message in the
-// status line and changes nothing; an opened save closes the popup.
+// status line and changes nothing; an opened save closes the popup. A
+// written save is handed to the display to keep (a page copies its files out
+// to the browser's storage, where they would otherwise be lost on reload).
 #pragma once
 
 #include "platform/core/Component.hpp"

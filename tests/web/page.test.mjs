@@ -2,7 +2,8 @@
 // 3x, touch): it starts without an exception and draws, and touch input
 // reaches the game: the list of bodies opened from its button, scrolled and
 // picked from, a tap on Clear, a one-finger drag that throws a body, a pinch
-// that zooms, and renaming through the phone's keyboard.
+// that zooms, and renaming through the phone's keyboard. What the page keeps
+// in the browser's storage (the drawn looks, a save) is there after a reload.
 //
 // ACCRETION_WEB_BLOCK_TOUCH=1 runs the same checks with the page's touch
 // events swallowed before the game sees them: every touch check must then
@@ -228,26 +229,69 @@ test("touch: renaming opens the phone's keyboard and what is typed names the bod
   assert.match(component(followed, 'ObjectData').name, /Nova/);
 });
 
+// The names of the files the page has written out to the browser's storage.
+const storedFiles = `new Promise((resolve, reject) => {
+  const request = indexedDB.open('/storage');
+  request.onerror = () => reject(request.error);
+  request.onsuccess = () => {
+    const names = request.result.transaction('FILE_DATA').objectStore('FILE_DATA').getAllKeys();
+    names.onsuccess = () => resolve(names.result);
+  };
+})`;
+const sandboxPopUp = (state) => component(object(state, 'sandboxPopUp'), 'SandboxPopUp');
+const popUpShown = (state) => object(state, 'sandboxPopUp').active;
+
 test("the drawn looks are kept in the browser's storage and a later visit starts from them", async () => {
   // Written after the first frame; the game keeps one file per look.
-  const stored = `new Promise((resolve, reject) => {
-    const request = indexedDB.open('/storage');
-    request.onerror = () => reject(request.error);
-    request.onsuccess = () => {
-      const names = request.result.transaction('FILE_DATA').objectStore('FILE_DATA').getAllKeys();
-      names.onsuccess = () => resolve(names.result.filter((name) => name.endsWith('.look')).length);
-    };
-  })`;
   let looks = 0;
   for (let i = 0; i < 100 && looks === 0; ++i) {
     await sleep(100);
-    looks = await page.evaluate(`storageWriting ? 0 : ${stored}`);
+    if (!(await page.evaluate('storageWriting'))) {
+      looks = (await page.evaluate(storedFiles)).filter((name) => name.endsWith('.look')).length;
+    }
   }
   assert.ok(looks > 10, `the looks are in the storage (${looks})`);
   await openPage(390, 844, 3, true);
   await frames(3);
   assert.deepEqual(exceptions, []);
   assert.ok(bodies(await dump()).length > 0, 'the main scene runs again');
+});
+
+test("a save made in the page is in the browser's storage and opens after a reload", async () => {
+  // One thrown body: a sandbox unlike the one a visit starts with.
+  await tap(await locate('ClearAll'));
+  await drag({ x: 200, y: 300 }, { x: 260, y: 300 });
+  await tap(await locate('ToggleSandboxPopup'));
+  assert.ok(popUpShown(await dump()), 'the Saves button opens the popup');
+  await tap(await locate('saveNameField'));
+  await page.send('Input.insertText', { text: 'Kept' });
+  await frames(2);
+  await tap(await locate('saveButton'));
+  let popup = sandboxPopUp(await dump());
+  const saved = popup.entries.find((entry) => entry.name === 'Kept');
+  assert.ok(saved, `the save is listed (${popup.status})`);
+  // Copied out to IndexedDB by the save itself: the page is neither hidden nor left.
+  let kept = false;
+  for (let i = 0; i < 100 && !kept; ++i) {
+    await sleep(100);
+    kept = (await page.evaluate(storedFiles)).some((name) => name.endsWith('/accretion/saves/Kept.json'));
+  }
+  assert.ok(kept, "the save reached the browser's storage");
+
+  await openPage(390, 844, 3, true);
+  await frames(3);
+  const started = bodies(await dump()).length;
+  assert.notEqual(started, saved.bodies, 'the fresh sandbox differs from the save');
+  await tap(await locate('ToggleSandboxPopup'));
+  popup = sandboxPopUp(await dump());
+  const index = popup.entries.findIndex((entry) => entry.name === 'Kept');
+  assert.ok(index >= 0, `the save is listed after the reload (${JSON.stringify(popup.entries)})`);
+  await tap(await locate(`saveRow${index}`));
+  await frames(3);
+  const state = await dump();
+  assert.equal(popUpShown(state), false, 'opening the save closes the popup');
+  assert.equal(bodies(state).length, saved.bodies, 'the sandbox is the saved one');
+  assert.deepEqual(exceptions, []);
 });
 
 test('the desktop page (1280x720) draws too', { skip: !shots && 'only when keeping screenshots' }, async () => {

@@ -1,7 +1,7 @@
 // What the objects of a run may ask of the screen they are shown on: its
-// size, whether it is touched, its density, and handing an address to the
-// system's browser. The backends answer; a run without a window answers with
-// its fixed screen.
+// size, whether it is touched, its density, handing an address to the
+// system's browser, and keeping the files the run wrote. The backends answer;
+// a run without a window answers with its fixed screen.
 #pragma once
 
 #include "platform/math/Math.hpp"
@@ -22,6 +22,10 @@ class Display {
   virtual bool supportsImageEffects() const = 0;
   // Hands an address to the system's browser (never through a shell); false when it could not.
   virtual bool openUrl(const std::string& url) = 0;
+  // Makes the files written so far outlast the session. Files on a disk
+  // already do; a page's files live in memory until it copies them out to
+  // the browser's storage, which this starts (in the background).
+  virtual void keepWrittenFiles() {}
 };
 
 }  // namespace platform

@@ -97,6 +97,8 @@ class Runtime {
   float pixelsPerPoint() const { return m_display.pixelsPerPoint(); }
   bool supportsImageEffects() const { return m_display.supportsImageEffects(); }
   void openUrl(const std::string& url);
+  // After writing a file the user will want back on a later visit (a save).
+  void keepWrittenFiles() { m_display.keepWrittenFiles(); }
 
   // Asks the run to end after the current frame.
   void quit() { m_quitRequested = true; }

@@ -97,6 +97,7 @@ class WebBackend final : public Backend {
   void render(Application& app) override;
   bool screenshot(const std::string& path) override;
   bool openUrl(const std::string& url) override;
+  void keepWrittenFiles() override { askPageToWriteStorage(); }
   glm::ivec2 screenSize() const override { return m_events.geometry().drawable; }
   bool isTouchDevice() const override { return m_touchDevice; }
   float pixelsPerPoint() const override { return m_events.geometry().pixelRatio; }

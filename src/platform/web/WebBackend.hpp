@@ -13,7 +13,8 @@
 // focus while the game's on-screen keyboard is open, so a phone shows its
 // keyboard; what is typed there reaches the game as text. A hidden page
 // (another tab, the phone locked) or a window that lost the focus pauses;
-// coming back resumes. Addresses open in a new tab.
+// coming back resumes. Addresses open in a new tab. Written files are kept
+// by copying the browser storage folder below out to IndexedDB.
 //
 // The clock reports real seconds between frames, at most 0.25 s (or the
 // fixed step with --fixed-step).
@@ -35,8 +36,10 @@ std::unique_ptr<Backend> createWebBackend(const RunOptions& options, std::string
 
 // A folder the page keeps in the browser's storage (IndexedDB) between
 // visits: web/index.html reads it back before main, and writes it out when
-// asked and whenever the page is hidden.
+// asked and whenever the page is hidden. It holds the looks' cache and the
+// user's data (XDG_DATA_HOME: the saves).
 inline constexpr const char* kBrowserStorageFolder = "/storage";
+inline constexpr const char* kBrowserDataHome = "/storage/data";
 // Writes that folder out to the browser's storage, in the background.
 void writeBrowserStorage();
 
