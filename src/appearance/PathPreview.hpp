@@ -48,8 +48,10 @@ class PathPreview final : public platform::Component {
   float bodyRadius = 0.5f;
   platform::Color color{0.55f, 0.9f, 1.0f, 0.9f};
   platform::Color hitColor{1.0f, 0.45f, 0.35f, 0.95f};
-  // Work allowed per frame for the bodies' future, in pair terms.
-  double pairBudget = 1.5e6;
+  // Work allowed per frame for the bodies' future, in pair terms: with the
+  // launched body's whole path on top, a frame of 250 bodies and a 20 s
+  // horizon stays within about 2 ms while that future fills (about a second).
+  double pairBudget = 1.0e6;
 
   // What a release now would launch and at which step; none when there is
   // no preview to show (no gesture, no tool, pinching, preview off).

@@ -29,6 +29,7 @@ void PathPredictor::begin(std::span<const Body> bodies, int64_t step, float dt, 
   m_radii.resize(m_count);
   m_masses.resize(m_count);
   m_pulls.resize(m_count);
+  m_reach.resize(m_count);
   m_arrays.resize(m_count);
   for (size_t i = 0; i < m_count; ++i) {
     m_positions[i] = bodies[i].position;
@@ -36,6 +37,7 @@ void PathPredictor::begin(std::span<const Body> bodies, int64_t step, float dt, 
     m_radii[i] = bodies[i].radius;
     m_masses[i] = bodies[i].mass;
     m_pulls[i] = bodies[i].pulls ? 1.0f : 0.0f;
+    m_reach[i] = 0.0f;
     m_arrays.mass()[i] = m_masses[i];
     m_arrays.pulls()[i] = m_pulls[i];
   }
@@ -57,6 +59,18 @@ void PathPredictor::store(int64_t step) {
     m_x[base + i] = m_positions[i].x;
     m_y[base + i] = m_positions[i].y;
     m_z[base + i] = m_positions[i].z;
+  }
+  if (step == m_firstStored) return;
+  // The motion as firstContact() measures it, from the stored rows.
+  const float* x = xs(step);
+  const float* y = ys(step);
+  const float* z = zs(step);
+  const float* px = xs(step - 1);
+  const float* py = ys(step - 1);
+  const float* pz = zs(step - 1);
+  for (size_t i = 0; i < m_count; ++i) {
+    const float moved = glm::length(Vec3{x[i], y[i], z[i]} - Vec3{px[i], py[i], pz[i]});
+    m_reach[i] = std::max(m_reach[i], moved);
   }
 }
 
@@ -127,6 +141,19 @@ size_t PathPredictor::firstContact(Vec3 end, Vec3 motion, float radius, int64_t 
   const float* py = ys(step - 1);
   const float* pz = zs(step - 1);
   const float travel = glm::length(motion);
+  // Most steps meet nothing near: one pass that vectorises turns them down.
+  // Its reach is never shorter than the test's below (the same sum in the
+  // same order, with the body's longest step for this one), so it turns down
+  // only what that test would.
+  bool near = false;
+  for (size_t i = 0; i < m_count; ++i) {
+    const float dx = x[i] - end.x;
+    const float dy = y[i] - end.y;
+    const float dz = z[i] - end.z;
+    const float reach = radius + m_radii[i] + travel + m_reach[i];
+    near |= dx * dx + dy * dy + dz * dz < reach * reach;
+  }
+  if (!near) return m_count;
   for (size_t i = 0; i < m_count; ++i) {
     const Vec3 other{x[i], y[i], z[i]};
     const Vec3 otherMotion = other - Vec3{px[i], py[i], pz[i]};
