@@ -26,8 +26,9 @@ namespace {
 // The bodies' future is what the run did when every body is where it was
 // predicted to be, within this many world units.
 constexpr float kMatchTolerance = 1.0e-3f;
-// The line is this share of the world camera's half height wide.
-constexpr float kWidthShare = 0.006f;
+// The line is this share of the world camera's half height wide: about 3
+// pixels, as wide as the orbit view's ribbon, so it reads over the grid.
+constexpr float kWidthShare = 0.0085f;
 // Even the farthest part of the line stays this visible.
 constexpr float kFadeFloor = 0.12f;
 // The ring is this much wider than the body it marks.
@@ -37,6 +38,8 @@ constexpr float kArrowWidths = 16.0f;  // big enough to read at the edge of the 
 constexpr float kLabelGap = 18.0f;
 
 }  // namespace
+
+void PathPreview::onStart() { m_coverRects.reserve(covers.size() + 1); }
 
 void PathPreview::onAfterUpdate() { refresh(); }
 
@@ -244,6 +247,21 @@ void PathPreview::drawExit(const PathPredictor::Path& path, float width) {
   if (!inside(path.points[last])) return;  // never in view: there is no exit to mark
   m_escapes = true;
   if (!arrow) return;
+  // Back along the path to where it is last seen clear of the panels and of
+  // the screen's edge by half the arrow (if it ever is); the arrow's head
+  // points on from there.
+  m_coverRects.clear();
+  for (const auto& cover : covers) {
+    const platform::RectTransform* rect = cover.get();
+    if (rect && rect->gameObject().activeInHierarchy()) m_coverRects.push_back(rect->screenRect());
+  }
+  const platform::Camera* thumbnail = orbitCamera.get();
+  if (thumbnail && thumbnail != camera && thumbnail->isActiveAndEnabled()) m_coverRects.push_back(thumbnail->pixelRect());
+  const float size = width * kArrowWidths;
+  const float margin = 0.5f * size * static_cast<float>(app().screenHeight()) / (2.0f * std::max(halfHeight, 1e-6f));
+  size_t clear = last;
+  while (clear > 0 && covered(path.points[clear], margin)) --clear;
+  if (!covered(path.points[clear], margin)) last = clear;
   Vec3 heading = path.points[last + 1] - path.points[last];
   const float length = glm::length(heading);
   heading = length > 0.0f ? heading / length : Vec3{1.0f, 0.0f, 0.0f};
@@ -252,10 +270,23 @@ void PathPreview::drawExit(const PathPredictor::Path& path, float width) {
   const Vec3 across{-back.z, 0.0f, back.x};
   arrow->transform().setPosition(path.points[last]);
   arrow->transform().setRotation(glm::quat_cast(glm::mat3(back, across, glm::cross(back, across))));
-  arrow->size = platform::Vec2{width * kArrowWidths};
+  arrow->size = platform::Vec2{size};
   arrow->pivot = {0.0f, 0.5f};
   arrow->color = color;
   arrow->setEnabled(true);
+}
+
+bool PathPreview::covered(Vec3 point, float margin) const {
+  const platform::Vec2 at{worldCamera->worldToScreenPoint(point)};
+  const platform::Vec2 screen{static_cast<float>(app().screenWidth()), static_cast<float>(app().screenHeight())};
+  if (at.x < margin || at.y < margin || at.x > screen.x - margin || at.y > screen.y - margin) return true;
+  for (const platform::Rect& rect : m_coverRects) {
+    if (at.x > rect.x - margin && at.y > rect.y - margin && at.x < rect.x + rect.width + margin &&
+        at.y < rect.y + rect.height + margin) {
+      return true;
+    }
+  }
+  return false;
 }
 
 void PathPreview::showLabel(const PathPredictor::Path& path) {

@@ -10,16 +10,19 @@
 // bodies' plane for the top-down camera and once as a ribbon turned to the
 // orbit view's camera, a few pixels wide at any distance (a line in the plane
 // seen from that low angle would be a hairline); ring and arrow lie in the
-// plane, seen by both. The orbit label sits beside the point where the path
-// closes, on the side away from the body it circles. The bodies' future is begun
+// plane, seen by both. The arrow sits where the path is last seen, clear of
+// the panels over the view. The orbit label sits beside the point where the
+// path closes, on the side away from the body it circles. The bodies' future is begun
 // when a drag begins, spread over frames, and begun again only when the run
 // stops matching it.
 #pragma once
 
 #include "platform/core/Component.hpp"
+#include "platform/math/Rect.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/Renderer.hpp"
 #include "platform/ui/Canvas.hpp"
+#include "platform/ui/RectTransform.hpp"
 #include "platform/ui/Text.hpp"
 #include "simulation/PathPredictor.hpp"
 
@@ -43,6 +46,9 @@ class PathPreview final : public platform::Component {
   // line's width.
   platform::Ref<platform::Camera> worldCamera;
   platform::Ref<platform::Camera> orbitCamera;
+  // The interface's panels over the world view (the orbit view's thumbnail
+  // counts too): an arrow under one would mark an exit nobody sees.
+  std::vector<platform::Ref<platform::RectTransform>> covers;
   float orbitLinePixels = 3.0f;  // the ribbon's width on the orbit view's screen
   // The radius of a body's contact sphere at scale 1 (the body template's).
   float bodyRadius = 0.5f;
@@ -72,6 +78,7 @@ class PathPreview final : public platform::Component {
   void describe(nlohmann::json& out) const override;
 
  protected:
+  void onStart() override;
   void onAfterUpdate() override;
 
  private:
@@ -82,12 +89,16 @@ class PathPreview final : public platform::Component {
                    platform::Color tint);
   void drawRibbon(platform::SpriteRenderer& sprite, platform::Vec3 from, platform::Vec3 to, platform::Color tint);
   void drawExit(const PathPredictor::Path& path, float width);
+  // Whether a point of the bodies' plane is within `margin` pixels of the
+  // screen's edge or of one of the covers.
+  bool covered(platform::Vec3 point, float margin) const;
   void showLabel(const PathPredictor::Path& path);
   void placeLabel(platform::Text& label, platform::Vec3 closing);
 
   PathPredictor m_predictor;
   std::vector<PathPredictor::Body> m_bodies;
   PathPredictor::Path m_empty;
+  std::vector<platform::Rect> m_coverRects;  // the covers' on the screen, this frame
   int64_t m_pathStep = 0;
   size_t m_reference = 0;  // the body the path is judged to circle
   float m_horizonSeconds = 0.0f;

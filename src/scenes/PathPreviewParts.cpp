@@ -9,6 +9,7 @@
 #include "platform/ui/Canvas.hpp"
 #include "scenes/SceneAssets.hpp"
 #include "scenes/UiKit.hpp"
+#include "ui/ScreenLayout.hpp"
 
 #include <string>
 
@@ -28,6 +29,11 @@ PathPreview& buildPathPreview(platform::Scene& scene, const SceneAssets& assets,
   auto& preview = root.addComponent<PathPreview>();
   preview.worldCamera = worldCamera;
   preview.orbitCamera = orbitCamera;
+  // The panels over the world view, as the layout places them.
+  if (const ScreenLayout* layout = scene.findObjectOfType<ScreenLayout>()) {
+    for (const auto& cover : {layout->bar, layout->list, layout->info, layout->zoomSlider}) preview.covers.push_back(cover);
+    for (const auto& panel : layout->bottomPanels) preview.covers.push_back(panel);
+  }
   auto sprite = [&](const std::string& name, const std::string& look, int layer = platform::layers::kDefault)
       -> platform::SpriteRenderer& {
     platform::SceneObject& part = scene.createObject(name, &root.transform());
