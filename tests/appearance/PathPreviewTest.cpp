@@ -13,6 +13,7 @@
 #include "simulation/GravityManager.hpp"
 #include "simulation/Pencils.hpp"
 #include "simulation/SceneSettings.hpp"
+#include "simulation/TimeControl.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -207,6 +208,126 @@ TEST_F(PathPreviewTest, ADragAimedAtTheStarEndsAtItsSurfaceWithTheRingOnIt) {
   input().releaseButton(0);
   game.frame();
   EXPECT_FALSE(preview->hitRing->enabled()) << "hidden with the gesture";
+}
+
+// A launch well past escape speed leaves the view: the arrow sits on the path
+// where it is last seen clear of the panels over the view, its head pointing
+// on along the path.
+TEST_F(PathPreviewTest, AnEscapeIsMarkedByAnArrowWhereThePathIsLastSeen) {
+  ASSERT_TRUE(star && preview);
+  drag(star->transform().position() + Vec3{30.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 45.0f});
+  ASSERT_TRUE(preview->shown());
+  const PathPredictor::Path& path = preview->path();
+  ASSERT_EQ(path.ending, PathPredictor::Ending::Horizon);
+  ASSERT_EQ(path.points.size(), preview->predictor().horizonSteps() + 1);
+  EXPECT_EQ(path.orbitPeriod, 0.0f);
+  ASSERT_TRUE(preview->escapes());
+  ASSERT_TRUE(preview->exitArrow->enabled());
+  EXPECT_FALSE(preview->orbitLabel->gameObject().activeSelf());
+
+  const platform::Transform& arrow = preview->exitArrow->transform();
+  size_t at = path.points.size();
+  for (size_t k = 0; k + 1 < path.points.size() && at == path.points.size(); ++k) {
+    if (path.points[k] == arrow.position()) at = k;
+  }
+  ASSERT_LT(at, path.points.size() - 1) << "on the path, before its end";
+  // The whole head is on the screen and clear of the panels and the thumbnail.
+  const platform::SpriteRenderer& head = *preview->exitArrow;
+  const Vec2 screen{static_cast<float>(game.app().screenWidth()), static_cast<float>(game.app().screenHeight())};
+  const auto onScreen = [&](Vec2 p) { return p.x >= 0.0f && p.y >= 0.0f && p.x <= screen.x && p.y <= screen.y; };
+  for (const Vec2 corner : {Vec2{0.0f, -0.5f}, Vec2{0.0f, 0.5f}, Vec2{1.0f, -0.5f}, Vec2{1.0f, 0.5f}}) {
+    const Vec2 seen = screenOf(arrow.position() + arrow.rotation() * Vec3{corner * head.size, 0.0f});
+    EXPECT_TRUE(onScreen(seen)) << seen.x << ", " << seen.y;
+    for (const auto& cover : preview->covers) {
+      if (cover && cover->gameObject().activeInHierarchy()) {
+        EXPECT_FALSE(cover->screenRect().contains(seen)) << cover->gameObject().name();
+      }
+    }
+    EXPECT_FALSE(preview->orbitCamera->pixelRect().contains(seen)) << "under the orbit view's thumbnail";
+  }
+  EXPECT_FALSE(onScreen(screenOf(path.points.back()))) << "the path ends out of view";
+  // The head's tip is at the arrow's origin, its x axis pointing back.
+  const Vec3 back = arrow.rotation() * Vec3{1.0f, 0.0f, 0.0f};
+  EXPECT_LT(glm::dot(back, path.points[at + 1] - path.points[at]), 0.0f);
+  input().releaseButton(0);
+  game.frame();
+  EXPECT_FALSE(preview->exitArrow->enabled()) << "hidden with the gesture";
+}
+
+// The bodies' future is begun when the drag begins, filled a share per frame
+// and then kept: each later frame only extends it by the steps the run took
+// (or none while time stands still), and the simulation does not move while
+// paused.
+TEST_F(PathPreviewTest, TheBodiesFutureFillsOverFramesAndIsKeptWhetherTimeRunsOrStands) {
+  ASSERT_TRUE(star && preview);
+  // Enough pulling bodies that the future takes several frames: a wide grid,
+  // well away from the star and from each other for the seconds this runs.
+  game.registry().maxObjects = 200;
+  for (int i = 0; i < 120; ++i) {
+    ASSERT_TRUE(game.createBody(100.0f, {300.0f + 60.0f * static_cast<float>(i % 12), 0.0f,
+                                         -300.0f + 60.0f * static_cast<float>(i / 12)}));
+  }
+  game.frame();
+  for (const bool paused : {false, true}) {
+    SCOPED_TRACE(paused ? "paused" : "running");
+    if (paused) game.timeControl().PauseTime();
+    const platform::Time& time = game.app().time();
+    // The other side of the star each time: the first release left a body here.
+    const float side = paused ? -1.0f : 1.0f;
+    drag(star->transform().position() + Vec3{30.0f * side, 0.0f, 0.0f}, {0.0f, 0.0f, 12.0f * side}, 0);
+    ASSERT_TRUE(preview->shown());
+    const PathPredictor& predictor = preview->predictor();
+    const auto horizon = static_cast<int64_t>(predictor.horizonSteps());
+    const auto known = [&] { return predictor.lastStored() - preview->pathStep(); };
+    EXPECT_LT(known(), horizon) << "not all in the drag's first frames";
+    int frames = 0;
+    while (known() < horizon && frames < 120) {
+      game.frame();
+      ++frames;
+      EXPECT_TRUE(preview->shown());
+    }
+    EXPECT_GT(frames, 2);
+    ASSERT_EQ(known(), horizon);
+    const int64_t stepBefore = time.physicsStepCount();
+    for (int i = 0; i < 30; ++i) {
+      game.frame();
+      EXPECT_EQ(known(), horizon) << "frame " << i << ": begun again";
+    }
+    EXPECT_EQ(preview->path().points.size(), predictor.horizonSteps() + 1);
+    EXPECT_EQ(time.physicsStepCount() == stepBefore, paused);
+    input().releaseButton(0);
+    game.frames(2);
+  }
+  game.timeControl().ResetTime();
+}
+
+// Every kind of tool: the body the preview launches is the first body the
+// release makes (a system's or a field's centre, a catalogue's world), with
+// its mass, place, velocity and contact sphere.
+TEST_F(PathPreviewTest, ThePreviewLaunchesTheFirstBodyEachToolMakes) {
+  ASSERT_TRUE(star && preview);
+  const Pencils tools[] = {Pencils::Rocky,         Pencils::Black, Pencils::RandomSystem,
+                           Pencils::AsteroidField, Pencils::BinarySystem2, Pencils::Earth};
+  for (const Pencils tool : tools) {
+    SCOPED_TRACE(accretion::pencilName(tool));
+    game.controller().SelectPencil(tool);
+    drag(star->transform().position() + Vec3{40.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 10.0f}, 3);
+    ASSERT_TRUE(preview->shown());
+    const std::optional<PathPredictor::Launch> launch = preview->currentLaunch();
+    ASSERT_TRUE(launch);
+    const size_t before = game.registry().objects.size();
+    releaseWithoutStep();
+    ASSERT_GT(game.registry().objects.size(), before);
+    const GravityForce& first = *game.registry().objects[before];
+    EXPECT_EQ(first.myRigidbody->mass(), launch->mass);
+    EXPECT_EQ(first.transform().position(), launch->position);
+    EXPECT_LT(glm::distance(first.myRigidbody->velocity(), launch->velocity), 1e-4f);
+    EXPECT_NEAR(first.myCollider->worldRadius(), launch->radius, 1e-4f * launch->radius);
+    while (game.registry().objects.size() > before) {
+      game.registry().DeleteObject(game.registry().objects.back().get(), false);
+    }
+    game.frames(2);
+  }
 }
 
 TEST_F(PathPreviewTest, AMovingPointerCostsNoAllocationOnceTheDragHasBegun) {
