@@ -184,7 +184,12 @@ void PathPreview::draw(const PathPredictor::Path& path) {
   m_partsShown = true;
   const platform::Camera* camera = worldCamera.get();
   const float width = (camera ? camera->orthographicSize : 100.0f) * kWidthShare;
-  const size_t points = path.points.size();
+  // A closed orbit is drawn once round: a second lap over the first would
+  // hide the fade that tells which way the body goes.
+  const size_t lap = path.orbitPeriod > 0.0f && path.step > 0.0f
+                         ? static_cast<size_t>(std::lround(path.orbitPeriod / path.step)) + 1
+                         : path.points.size();
+  const size_t points = std::min(path.points.size(), lap);
   const size_t pieces = segments.size();
   const size_t stride = points > 1 && pieces > 0 ? (points - 2) / pieces + 1 : 1;
   const float horizonSteps = static_cast<float>(std::max<size_t>(m_predictor.horizonSteps(), 1));
@@ -206,7 +211,7 @@ void PathPreview::draw(const PathPredictor::Path& path) {
 
   if (platform::SpriteRenderer* ring = hitRing.get()) {
     if (path.ending == PathPredictor::Ending::Merger) {
-      const int64_t at = m_pathStep + static_cast<int64_t>(points - 1);
+      const int64_t at = m_pathStep + static_cast<int64_t>(path.points.size() - 1);
       const Vec3 centre = m_predictor.bodyPosition(path.hitBody, at);
       const float radius = std::max(m_bodies[path.hitBody].radius, width);
       ring->transform().setPosition(centre);

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -137,8 +138,9 @@ TEST_F(PathPreviewTest, ALightBodyFollowsThePreviewedPathOverTheWholeHorizon) {
 
 // The line is drawn for each view by its own pieces: flat in the bodies'
 // plane for the top-down camera, a ribbon a few pixels wide facing the orbit
-// view's camera (the thumbnail); the orbit label sits beside the point where
-// the path closes, on the side away from the star.
+// view's camera (the thumbnail), once round the closed orbit; the orbit
+// label sits beside the point where the path closes, on the side away from
+// the star.
 TEST_F(PathPreviewTest, TheLineReadsInBothViewsAndTheOrbitLabelSitsBesideTheClosingPoint) {
   ASSERT_TRUE(star && preview);
   drag(star->transform().position() + Vec3{30.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 12.0f}, 10);
@@ -175,6 +177,12 @@ TEST_F(PathPreviewTest, TheLineReadsInBothViewsAndTheOrbitLabelSitsBesideTheClos
   }
   EXPECT_GT(drawn, 100u);
   EXPECT_GT(inView, 20u);
+  // Once round and no further: the last piece ends where the orbit closes.
+  const platform::SpriteRenderer& last = *preview->segments[drawn - 1];
+  const Vec3 lastEnd = last.transform().position() + last.transform().rotation() * Vec3{last.size.x, 0.0f, 0.0f};
+  const auto lap = static_cast<size_t>(std::lround(preview->path().orbitPeriod / preview->path().step));
+  ASSERT_LT(lap, preview->path().points.size());
+  EXPECT_LT(glm::distance(lastEnd, preview->path().points[lap]), 1e-3f);
 
   ASSERT_TRUE(preview->orbitLabel->gameObject().activeSelf());
   const platform::Rect label = preview->orbitLabel->rectTransform()->screenRect();
