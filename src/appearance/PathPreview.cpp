@@ -309,6 +309,7 @@ void PathPreview::showLabel(const PathPredictor::Path& path) {
     char text[48];
     std::snprintf(text, sizeof text, "orbit, period %.1f s", static_cast<double>(shown));
     label->setText(text);
+    m_labelWidth = label->preferredWidth() + label->fontSize() * 0.5f;  // a little room for the measure's error
     m_labelPeriod = shown;
   }
   placeLabel(*label, path.points.front());
@@ -328,20 +329,35 @@ void PathPreview::placeLabel(platform::Text& label, Vec3 closing) {
   platform::Vec2 outward = at - platform::Vec2{camera->worldToScreenPoint(centre)};
   const float outwardLength = glm::length(outward);
   outward = outwardLength > 0.0f ? outward / outwardLength : platform::Vec2{1.0f, 0.0f};
-  // Canvas units from the screen's centre; the label reads away from the point.
+  // Canvas units from the screen's centre.
   const float scale = std::max(canvas->scaleFactor(), 1e-3f);
   const platform::Vec2 half{0.5f * static_cast<float>(app().screenWidth()) / scale,
                             0.5f * static_cast<float>(app().screenHeight()) / scale};
-  platform::Vec2 position = (at + outward * kLabelGap) / scale - half;
-  const bool rightwards = outward.x >= 0.0f;
-  label.alignment = rightwards ? platform::TextAnchor::MiddleLeft : platform::TextAnchor::MiddleRight;
-  rect->setAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-  rect->setPivot({rightwards ? 0.0f : 1.0f, 0.5f});
-  // Kept on the screen whole.
-  const platform::Vec2 size = rect->sizeDelta();
+  const platform::Vec2 point = at / scale - half;
+  const float gap = kLabelGap / scale;
+  const platform::Vec2 size{m_labelWidth, rect->sizeDelta().y};
   const auto keep = [](float value, float low, float high) { return std::max(low, std::min(value, high)); };
-  position.x = rightwards ? keep(position.x, -half.x, half.x - size.x) : keep(position.x, -half.x + size.x, half.x);
+  // Beside the point, reading away from it, when the screen has room on that
+  // side; else above or below it (whichever is away from the body), so it
+  // never slides back across the path.
+  const bool rightwards = outward.x >= 0.0f;
+  const float besideX = rightwards ? point.x + gap : point.x - gap;
+  const bool fitsBeside = rightwards ? besideX + size.x <= half.x : besideX - size.x >= -half.x;
+  platform::Vec2 position;
+  if (fitsBeside) {
+    label.alignment = rightwards ? platform::TextAnchor::MiddleLeft : platform::TextAnchor::MiddleRight;
+    rect->setPivot({rightwards ? 0.0f : 1.0f, 0.5f});
+    position = {besideX, point.y};
+  } else {
+    const float upwards = outward.y >= 0.0f ? 1.0f : -1.0f;
+    label.alignment = platform::TextAnchor::MiddleCenter;
+    rect->setPivot({0.5f, 0.5f});
+    position = {keep(point.x, -half.x + 0.5f * size.x, half.x - 0.5f * size.x),
+                point.y + upwards * (gap + 0.5f * size.y)};
+  }
   position.y = keep(position.y, -half.y + 0.5f * size.y, half.y - 0.5f * size.y);
+  rect->setAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+  rect->setSizeDelta(size);
   rect->setAnchoredPosition(position);
 }
 

@@ -12,7 +12,8 @@
 // seen from that low angle would be a hairline); ring and arrow lie in the
 // plane, seen by both. The arrow sits where the path is last seen, clear of
 // the panels over the view. The orbit label sits beside the point where the
-// path closes, on the side away from the body it circles. The bodies' future is begun
+// path closes, on the side away from the body it circles (above or below it
+// where the screen has no room there). The bodies' future is begun
 // when a drag begins, spread over frames, and begun again only when the run
 // stops matching it.
 #pragma once
@@ -103,6 +104,7 @@ class PathPreview final : public platform::Component {
   size_t m_reference = 0;  // the body the path is judged to circle
   float m_horizonSeconds = 0.0f;
   float m_labelPeriod = -1.0f;
+  float m_labelWidth = 0.0f;  // canvas units its text takes
   bool m_shown = false;
   bool m_partsShown = true;  // hide() runs once at the start
   bool m_escapes = false;

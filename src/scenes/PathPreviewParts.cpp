@@ -31,7 +31,9 @@ PathPreview& buildPathPreview(platform::Scene& scene, const SceneAssets& assets,
   preview.orbitCamera = orbitCamera;
   // The panels over the world view, as the layout places them.
   if (const ScreenLayout* layout = scene.findObjectOfType<ScreenLayout>()) {
-    for (const auto& cover : {layout->bar, layout->list, layout->info, layout->zoomSlider}) preview.covers.push_back(cover);
+    for (const auto& cover : {layout->bar, layout->list, layout->info, layout->zoomSlider, layout->conservedReadout}) {
+      preview.covers.push_back(cover);
+    }
     for (const auto& panel : layout->bottomPanels) preview.covers.push_back(panel);
   }
   auto sprite = [&](const std::string& name, const std::string& look, int layer = platform::layers::kDefault)

@@ -243,7 +243,7 @@ TEST_F(PathPreviewTest, AnEscapeIsMarkedByAnArrowWhereThePathIsLastSeen) {
   const platform::SpriteRenderer& head = *preview->exitArrow;
   const Vec2 screen{static_cast<float>(game.app().screenWidth()), static_cast<float>(game.app().screenHeight())};
   const auto onScreen = [&](Vec2 p) { return p.x >= 0.0f && p.y >= 0.0f && p.x <= screen.x && p.y <= screen.y; };
-  for (const Vec2 corner : {Vec2{0.0f, -0.5f}, Vec2{0.0f, 0.5f}, Vec2{1.0f, -0.5f}, Vec2{1.0f, 0.5f}}) {
+  for (const Vec2& corner : {Vec2{0.0f, -0.5f}, Vec2{0.0f, 0.5f}, Vec2{1.0f, -0.5f}, Vec2{1.0f, 0.5f}}) {
     const Vec2 seen = screenOf(arrow.position() + arrow.rotation() * Vec3{corner * head.size, 0.0f});
     EXPECT_TRUE(onScreen(seen)) << seen.x << ", " << seen.y;
     for (const auto& cover : preview->covers) {
@@ -389,6 +389,51 @@ TEST_F(PathPreviewTest, NothingIsShownWithoutAToolInCameraControlOrWithThePrevie
     game.controller().SetInputModeAsEdit();
     game.settings().SetEnablePathPreview(true);
   }
+}
+
+// On an upright phone an orbit launched near the screen's right edge has no
+// room for its label beside the closing point: the label goes above or below
+// it, whole on the screen, rather than back over the point and the path's start.
+TEST(PathPreviewNarrowTest, AnOrbitLabelWithoutRoomBesideThePointStaysOnTheScreenAndOffThePoint) {
+  GameFixture::Options options;
+  options.screen = {390, 844};
+  GameFixture game(options);
+  game.clearBodies();
+  GravityForce* star = game.createBody(9000.0f, {0.0f, 0.0f, 0.0f});
+  ASSERT_TRUE(star);
+  game.controller().SelectPencil(Pencils::Asteroid);
+  game.frames(30);
+  PathPreview* preview = game.scene().findObjectOfType<PathPreview>();
+  ASSERT_TRUE(preview);
+  const auto screenOf = [&](Vec3 p) { return Vec2(preview->worldCamera->worldToScreenPoint(p)); };
+  const Vec3 centre = star->transform().position();
+  const float perUnit = screenOf(centre + Vec3{1.0f, 0.0f, 0.0f}).x - screenOf(centre).x;
+  const float screenWidth = static_cast<float>(game.app().screenWidth());
+  // 60 pixels from the edge; the speed of a circle there (12 at 30 units).
+  const float radius = (screenWidth - 60.0f - screenOf(centre).x) / perUnit;
+  const Vec3 from = centre + Vec3{radius, 0.0f, 0.0f};
+  const Vec3 velocity{0.0f, 0.0f, 12.0f * std::sqrt(30.0f / radius)};
+  platform::Input& input = game.app().input();
+  input.setPointer(screenOf(from));
+  input.pressButton(0);
+  game.frame();
+  input.setPointer(screenOf(from) + Vec2{0.0f, 12.0f});
+  game.frame();
+  input.setPointer(screenOf(from + velocity));
+  game.frames(5);
+  ASSERT_TRUE(preview->shown());
+  ASSERT_GT(preview->path().orbitPeriod, 0.0f);
+  ASSERT_TRUE(preview->orbitLabel->gameObject().activeSelf());
+  const platform::Rect label = preview->orbitLabel->rectTransform()->screenRect();
+  const Vec2 closing = screenOf(preview->path().points.front());
+  EXPECT_FALSE(label.contains(closing));
+  EXPECT_GE(label.x, -0.5f) << "whole on the screen";
+  EXPECT_LE(label.x + label.width, screenWidth + 0.5f) << "whole on the screen";
+  const Vec2 nearest = glm::clamp(closing, label.min(), label.max());
+  EXPECT_LT(glm::distance(nearest, closing), 40.0f) << "still beside the point";
+  const Vec2 starOnScreen = screenOf(preview->predictor().bodyPosition(0, preview->pathStep()));
+  EXPECT_GT(glm::distance(nearest, starOnScreen), glm::distance(closing, starOnScreen) * 0.5f)
+      << "not over towards the star";
 }
 
 // The bodies of a dump: what the simulation holds.
