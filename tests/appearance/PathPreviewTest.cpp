@@ -345,13 +345,23 @@ TEST_F(PathPreviewTest, AMovingPointerCostsNoAllocationOnceTheDragHasBegun) {
   // The orbit label's text is rewritten, and allocated, only when its tenth
   // of a second changes; the path itself allocates nothing.
   preview->orbitLabel = nullptr;
+  // From closed orbits out to escapes (the exit arrow), then straight at the star (the ring).
+  bool escaped = false;
+  bool merged = false;
   testing_support::AllocationCounter counter;
   for (int i = 0; i < 20; ++i) {
     input().setPointer(screenOf(Vec3{30.0f, 0.0f, 8.0f + static_cast<float>(i)}));
     preview->refresh();
+    escaped = escaped || preview->escapes();
+  }
+  for (int i = 0; i < 5; ++i) {
+    input().setPointer(screenOf(Vec3{20.0f - static_cast<float>(i), 0.0f, 0.0f}));
+    preview->refresh();
+    merged = merged || preview->path().ending == PathPredictor::Ending::Merger;
   }
   EXPECT_EQ(counter.stop(), 0);
   EXPECT_TRUE(preview->shown());
+  EXPECT_TRUE(escaped && merged) << "the sweep covers every ending";
 }
 
 TEST_F(PathPreviewTest, APinchCancelsThePreview) {
