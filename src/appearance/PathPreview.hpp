@@ -99,7 +99,7 @@ class PathPreview final : public platform::Component {
   PathPredictor m_predictor;
   std::vector<PathPredictor::Body> m_bodies;
   PathPredictor::Path m_empty;
-  std::vector<platform::Rect> m_coverRects;  // the covers' on the screen, this frame
+  std::vector<platform::Rect> m_coverRects;  // the covers' rectangles on the screen, this frame
   int64_t m_pathStep = 0;
   size_t m_reference = 0;  // the body the path is judged to circle
   float m_horizonSeconds = 0.0f;
