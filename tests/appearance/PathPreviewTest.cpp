@@ -177,6 +177,12 @@ TEST_F(PathPreviewTest, TheLineReadsInBothViewsAndTheOrbitLabelSitsBesideTheClos
   }
   EXPECT_GT(drawn, 100u);
   EXPECT_GT(inView, 20u);
+  // Fading with time ahead, in both views alike.
+  for (size_t i = 1; i < drawn; ++i) {
+    EXPECT_LE(preview->segments[i]->color.a, preview->segments[i - 1]->color.a) << "piece " << i;
+    EXPECT_EQ(preview->orbitSegments[i]->color.a, preview->segments[i]->color.a) << "piece " << i;
+  }
+  EXPECT_LT(preview->segments[drawn - 1]->color.a, 0.5f * preview->segments[0]->color.a);
   // Once round and no further: the last piece ends where the orbit closes.
   const platform::SpriteRenderer& last = *preview->segments[drawn - 1];
   const Vec3 lastEnd = last.transform().position() + last.transform().rotation() * Vec3{last.size.x, 0.0f, 0.0f};
