@@ -1,6 +1,8 @@
 // Window frames of the main scene with 250 bodies at 1280 x 720, calm and
 // while bodies keep merging: frames per second, draw calls and fragments
-// shaded per screen pixel. Needs a display (or xvfb-run); skipped without one.
+// shaded per screen pixel (and, calm, where the CPU time goes). Needs a
+// display (or xvfb-run); skipped without one.
+#include "FrameProfileCounters.hpp"
 #include "MainSceneBench.hpp"
 
 #include "platform/RunOptions.hpp"
@@ -47,11 +49,13 @@ void BM_WindowFrame250(benchmark::State& state) {
     bench::MainScene game(*window);
     game.spread(kBodies, 40.0f);
     for (int i = 0; i < 30; ++i) game.app().runFrame();
+    const bench_support::FrameProfileCounters phases(game.app());
     int frames = 0;
     for (auto _ : state) {
       game.app().runFrame();
       ++frames;
     }
+    phases.report(state);
     if (const std::optional<platform::DrawCost> cost = window->lastDrawCost()) {
       state.counters["draw calls"] = cost->drawCalls;
       state.counters["fragments/pixel"] = fragmentsPerPixel(*cost);

@@ -32,8 +32,9 @@ glm::ivec4 pixelViewport(const Camera& camera) {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
-// Multisampling costs a software rasteriser about as much as the rest of the
-// frame, so there the scene is drawn with one sample per pixel.
+// Multisampling costs a software rasteriser dearly (four samples halve the
+// frame rate, two cost more than smoothing the frame and show coarser steps),
+// so there the scene is drawn with one sample per pixel and smoothed.
 bool isSoftwareRenderer() {
   const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   if (!name) return true;
@@ -132,6 +133,11 @@ bool GlRenderer::init(const std::string& fontPath, glm::ivec2 drawableSize, std:
   m_uCenter = m_refraction.uniform("uCenter");
   m_uAspect = m_refraction.uniform("uAspect");
   m_uTime = m_refraction.uniform("uTime");
+  if (!m_smoothing.build("smoothing", "", shaders::kFullScreenVertex, shaders::kSmoothingFragment, error)) {
+    return false;
+  }
+  m_uFrame = m_smoothing.uniform("uFrame");
+  m_uTexel = m_smoothing.uniform("uTexel");
   glGenVertexArrays(1, &m_emptyVao);
 #if !defined(ACCRETION_GLES)
   // WebGL2 and OpenGL ES count no fragments; desktop drivers count samples,
@@ -208,8 +214,8 @@ bool GlRenderer::makeTargets(glm::ivec2 size) {
   releaseTargets();
   m_size = size;
   m_hasFrame = false;
-  bool ok = makeTarget(m_scene, size, m_samples, true);
-  if (m_samples > 1) ok = ok && makeTarget(m_frame, size, 1, false);
+  m_frameSmoothed = false;
+  const bool ok = makeTarget(m_scene, size, m_samples, true) && makeTarget(m_frame, size, 1, false);
   m_effectsSupported = true;
   for (Target& image : m_effectImages) m_effectsSupported = makeTarget(image, size, 1, false) && m_effectsSupported;
   return ok;
@@ -248,7 +254,6 @@ void GlRenderer::render(Application& app, glm::ivec2 drawableSize, float pixelRa
     uiReady = true;
   };
 
-  const Target& frameTarget = m_samples > 1 ? m_frame : m_scene;
   beginCounting();
   glBindFramebuffer(GL_FRAMEBUFFER, m_scene.framebuffer);
   glViewport(0, 0, m_size.x, m_size.y);
@@ -273,12 +278,36 @@ void GlRenderer::render(Application& app, glm::ivec2 drawableSize, float pixelRa
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_scene.framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_frame.framebuffer);
     glBlitFramebuffer(0, 0, m_size.x, m_size.y, 0, 0, m_size.x, m_size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_frame.framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, m_size.x, m_size.y, 0, 0, m_size.x, m_size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  } else {
+    // The smoothing pass takes the place of the copy to the window (a
+    // full-screen draw in the driver all the same); the frame image gets its
+    // own smoothed copy only when someone reads it.
+    smoothInto(0);
+    m_frameSmoothed = false;
   }
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, frameTarget.framebuffer);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, m_size.x, m_size.y, 0, 0, m_size.x, m_size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   m_hasFrame = true;
+}
+
+void GlRenderer::smoothInto(GLuint framebuffer) {
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glViewport(0, 0, m_size.x, m_size.y);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  m_smoothing.use();
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, m_scene.color);
+  glUniform1i(m_uFrame, 0);
+  glUniform2f(m_uTexel, 1.0f / static_cast<float>(m_size.x), 1.0f / static_cast<float>(m_size.y));
+  glBindVertexArray(m_emptyVao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
 }
 
 void GlRenderer::drawCamera(Application& app, const Camera& camera) {
@@ -297,6 +326,9 @@ void GlRenderer::drawCamera(Application& app, const Camera& camera) {
   } else if (camera.clearMode == ClearMode::DepthOnly) {
     glClear(GL_DEPTH_BUFFER_BIT);
   }
+  // The world leaves alpha at 1 (as cleared); the interface lowers it where
+  // it covers, which tells the smoothing pass what to leave alone.
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
   m_world->drawCamera(app, camera);
 
   m_effects.clear();
@@ -305,6 +337,7 @@ void GlRenderer::drawCamera(Application& app, const Camera& camera) {
     if (effect && effect->isActiveAndEnabled()) m_effects.push_back(effect);
   }
   if (!m_effects.empty() && m_effectsSupported) runEffects(app, camera, viewport);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDisable(GL_SCISSOR_TEST);
 }
 
@@ -358,15 +391,18 @@ void GlRenderer::drawEffectPass(const Material& material, uint64_t source, uint6
   glBindVertexArray(0);
 }
 
-bool GlRenderer::readFrame(std::vector<uint8_t>& rgb, glm::ivec2& size) const {
+bool GlRenderer::readFrame(std::vector<uint8_t>& rgb, glm::ivec2& size) {
   if (!m_hasFrame) return false;
-  const Target& frameTarget = m_samples > 1 ? m_frame : m_scene;
+  if (m_samples == 1 && !m_frameSmoothed) {
+    smoothInto(m_frame.framebuffer);  // the same pass over the same image: what the window shows
+    m_frameSmoothed = true;
+  }
   size = m_size;
   // RGBA is the one read-back format every OpenGL (ES) has.
   const auto width = static_cast<size_t>(m_size.x);
   const auto height = static_cast<size_t>(m_size.y);
   std::vector<uint8_t> bottomUp(width * height * 4);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, frameTarget.framebuffer);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, m_frame.framebuffer);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, m_size.x, m_size.y, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);

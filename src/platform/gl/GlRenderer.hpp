@@ -4,8 +4,11 @@
 // camera (or after all of them), and finally a copy to the window.
 //
 // Targets: the scene is drawn multisampled when the driver allows it, then
-// resolved into the frame image. The frame image outlives the present, so a
-// screenshot taken between frames reads exactly what was shown.
+// resolved into the frame image. A software rasteriser pays for every sample,
+// so there the scene is drawn with one and its edges are smoothed on the way
+// to the window instead (see kSmoothingFragment). The scene image outlives
+// the present, so a screenshot taken between frames reads exactly what was
+// shown.
 //
 // Image effects: after a camera with enabled ImageEffect components has
 // drawn, its region is copied into an image, and each effect draws from one
@@ -54,8 +57,9 @@ class GlRenderer {
   // Draws the frame and copies it to the window's back buffer (the caller swaps).
   // `pixelRatio`: drawable pixels per window unit.
   void render(Application& app, glm::ivec2 drawableSize, float pixelRatio);
-  // The last frame drawn, as RGB rows from the top; false before the first.
-  bool readFrame(std::vector<uint8_t>& rgb, glm::ivec2& size) const;
+  // The last frame drawn, as RGB rows from the top (as the window shows it);
+  // false before the first.
+  bool readFrame(std::vector<uint8_t>& rgb, glm::ivec2& size);
   // Writes the last frame drawn as a PNG; false before the first or when writing fails.
   bool writeScreenshot(const std::string& path);
   bool supportsImageEffects() const { return m_effectsSupported; }
@@ -85,6 +89,8 @@ class GlRenderer {
   void drawEffectPass(const Material& material, uint64_t source, uint64_t target, const glm::ivec4& viewport,
                       float time);
   const Target* imageTarget(uint64_t id) const;
+  // Draws the scene image, edges smoothed, into `framebuffer` (0: the window).
+  void smoothInto(GLuint framebuffer);
 
   void beginCounting();
   void endCounting();
@@ -104,12 +110,15 @@ class GlRenderer {
   Program m_refraction;
   GLint m_uMainTex = -1, m_uSourceRect = -1, m_uTint = -1, m_uStrength = -1, m_uCenter = -1, m_uAspect = -1,
         m_uTime = -1;
+  Program m_smoothing;
+  GLint m_uFrame = -1, m_uTexel = -1;
   GLuint m_emptyVao = 0;
 
   glm::ivec2 m_size{0};
   int m_samples = 1;
   Target m_scene;    // drawn into (multisampled when m_samples > 1)
-  Target m_frame;    // the resolved frame; the same as m_scene without multisampling
+  Target m_frame;    // the frame as shown: resolved, or smoothed (when read) without multisampling
+  bool m_frameSmoothed = false;  // m_frame holds the last frame smoothed
   Target m_effectImages[2];
   bool m_effectsSupported = false;
   bool m_hasFrame = false;

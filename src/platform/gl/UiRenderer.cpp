@@ -127,7 +127,9 @@ void UiRenderer::draw(const Camera* camera) {
       glDisable(GL_DEPTH_TEST);
       glDisable(GL_CULL_FACE);
       glEnable(GL_BLEND);
-      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+      // Alpha falls where the interface covers, so the frame's edge
+      // smoothing leaves text and panels as drawn.
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE_MINUS_SRC_ALPHA);
       glViewport(0, 0, m_screen.x, m_screen.y);
       glDisable(GL_SCISSOR_TEST);
       glActiveTexture(GL_TEXTURE0);
