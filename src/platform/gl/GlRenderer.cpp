@@ -137,7 +137,6 @@ bool GlRenderer::init(const std::string& fontPath, glm::ivec2 drawableSize, std:
     return false;
   }
   m_uFrame = m_smoothing.uniform("uFrame");
-  m_uTexel = m_smoothing.uniform("uTexel");
   glGenVertexArrays(1, &m_emptyVao);
 #if !defined(ACCRETION_GLES)
   // WebGL2 and OpenGL ES count no fragments; desktop drivers count samples,
@@ -304,7 +303,6 @@ void GlRenderer::smoothInto(GLuint framebuffer) {
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, m_scene.color);
   glUniform1i(m_uFrame, 0);
-  glUniform2f(m_uTexel, 1.0f / static_cast<float>(m_size.x), 1.0f / static_cast<float>(m_size.y));
   glBindVertexArray(m_emptyVao);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glBindVertexArray(0);

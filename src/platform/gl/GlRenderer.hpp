@@ -111,7 +111,7 @@ class GlRenderer {
   GLint m_uMainTex = -1, m_uSourceRect = -1, m_uTint = -1, m_uStrength = -1, m_uCenter = -1, m_uAspect = -1,
         m_uTime = -1;
   Program m_smoothing;
-  GLint m_uFrame = -1, m_uTexel = -1;
+  GLint m_uFrame = -1;
   GLuint m_emptyVao = 0;
 
   glm::ivec2 m_size{0};

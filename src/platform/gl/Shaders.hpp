@@ -307,46 +307,44 @@ void main() {
 
 // Edge smoothing of a frame drawn with one sample per pixel, on its way to
 // the window. An edge is found by its contrast in brightness; walking along
-// it both ways (halfway between the pixel's row and the row across, where
-// filtering averages the two) finds where the step ends, and the pixel takes
-// from its neighbour across the edge as much as it lies nearer that end: a
-// shallow staircase becomes a ramp. A lone pixel (a star) has no edge long
-// enough to move it and stays sharp. Flat pixels leave after five reads. The frame's alpha is 1
-// where the world was drawn and falls towards 0 under the interface, whose
-// text is smooth already and stays as it is.
+// it both ways, with the mean of the pixel's row and the row across, finds
+// where the step ends, and the pixel takes from its neighbour across the
+// edge as much as it lies nearer that end: a shallow staircase becomes a
+// ramp. A lone pixel (a star) has no edge long enough to move it and stays
+// sharp. Flat pixels leave after five reads. Every read is a whole texel: a
+// software rasteriser filters far slower than it fetches. The frame's alpha
+// is 1 where the world was drawn and falls towards 0 under the interface,
+// whose text is smooth already and stays as it is.
 inline constexpr std::string_view kSmoothingFragment = R"(
-in vec2 vUv;
 uniform sampler2D uFrame;
-uniform vec2 uTexel;  // one pixel in uv
 layout(location = 0) out vec4 fragColor;
-const float kSearchSteps[6] = float[6](1.0, 1.5, 2.0, 2.0, 4.0, 8.0);  // pixels per step along an edge
-float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
-float lumaAt(vec2 uv) { return luma(textureLod(uFrame, uv, 0.0).rgb); }
+const int kSearchSteps[5] = int[5](1, 2, 2, 4, 8);  // pixels per step along an edge
 ivec2 last;  // the frame's last pixel
-// Neighbours are fetched whole: a software rasteriser filters far slower than it fetches.
-float lumaNear(ivec2 p, ivec2 offset) { return luma(texelFetch(uFrame, clamp(p + offset, ivec2(0), last), 0).rgb); }
+vec4 texel(ivec2 p) { return texelFetch(uFrame, clamp(p, ivec2(0), last), 0); }
+float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+float lumaAt(ivec2 p) { return luma(texel(p).rgb); }
 void main() {
   last = textureSize(uFrame, 0) - 1;
   ivec2 p = ivec2(gl_FragCoord.xy);
-  vec4 centre = texelFetch(uFrame, p, 0);
+  vec4 centre = texel(p);
   float m = luma(centre.rgb);
-  float n = lumaNear(p, ivec2(0, 1)), s = lumaNear(p, ivec2(0, -1));
-  float e = lumaNear(p, ivec2(1, 0)), w = lumaNear(p, ivec2(-1, 0));
+  float n = lumaAt(p + ivec2(0, 1)), s = lumaAt(p + ivec2(0, -1));
+  float e = lumaAt(p + ivec2(1, 0)), w = lumaAt(p + ivec2(-1, 0));
   float high = max(max(max(n, s), max(e, w)), m);
   float range = high - min(min(min(n, s), min(e, w)), m);
   if (range < max(0.04, high * 0.125) || centre.a <= 0.0) {
     fragColor = vec4(centre.rgb, 1.0);
     return;
   }
-  float ne = lumaNear(p, ivec2(1, 1)), nw = lumaNear(p, ivec2(-1, 1));
-  float se = lumaNear(p, ivec2(1, -1)), sw = lumaNear(p, ivec2(-1, -1));
+  float ne = lumaAt(p + ivec2(1, 1)), nw = lumaAt(p + ivec2(-1, 1));
+  float se = lumaAt(p + ivec2(1, -1)), sw = lumaAt(p + ivec2(-1, -1));
   // Second differences across rows and across columns: the larger says
   // which way the brightness turns, so the edge runs the other way.
   float acrossRows = abs(nw + sw - 2.0 * w) + 2.0 * abs(n + s - 2.0 * m) + abs(ne + se - 2.0 * e);
   float acrossColumns = abs(nw + ne - 2.0 * n) + 2.0 * abs(w + e - 2.0 * m) + abs(sw + se - 2.0 * s);
   bool horizontal = acrossRows >= acrossColumns;
-  vec2 across = horizontal ? vec2(0.0, uTexel.y) : vec2(uTexel.x, 0.0);
-  vec2 along = horizontal ? vec2(uTexel.x, 0.0) : vec2(0.0, uTexel.y);
+  ivec2 across = horizontal ? ivec2(0, 1) : ivec2(1, 0);
+  ivec2 along = horizontal ? ivec2(1, 0) : ivec2(0, 1);
   float positive = horizontal ? n : e;
   float negative = horizontal ? s : w;
   bool towardsPositive = abs(positive - m) >= abs(negative - m);
@@ -354,32 +352,32 @@ void main() {
   float edgeLuma = 0.5 * (m + (towardsPositive ? positive : negative));
   if (!towardsPositive) across = -across;
 
-  vec2 start = vUv + 0.5 * across;
-  vec2 forward = start, backward = start;
+  int forward = 0, backward = 0;  // pixels walked each way
   float forwardLuma = edgeLuma, backwardLuma = edgeLuma;
   bool forwardDone = false, backwardDone = false;
-  for (int i = 0; i < 6; ++i) {
+  for (int i = 0; i < 5; ++i) {
     if (!forwardDone) {
-      forward += along * kSearchSteps[i];
-      forwardLuma = lumaAt(forward);
+      forward += kSearchSteps[i];
+      ivec2 q = p + along * forward;
+      forwardLuma = 0.5 * (lumaAt(q) + lumaAt(q + across));
       forwardDone = abs(forwardLuma - edgeLuma) >= 0.25 * gradient;
     }
     if (!backwardDone) {
-      backward -= along * kSearchSteps[i];
-      backwardLuma = lumaAt(backward);
+      backward += kSearchSteps[i];
+      ivec2 q = p - along * backward;
+      backwardLuma = 0.5 * (lumaAt(q) + lumaAt(q + across));
       backwardDone = abs(backwardLuma - edgeLuma) >= 0.25 * gradient;
     }
     if (forwardDone && backwardDone) break;
   }
-  float toForward = dot(forward - vUv, along) / dot(along, along);
-  float toBackward = dot(vUv - backward, along) / dot(along, along);
-  float nearest = min(toForward, toBackward);
-  float endLuma = toForward < toBackward ? forwardLuma : backwardLuma;
+  float nearest = float(min(forward, backward));
+  float endLuma = forward < backward ? forwardLuma : backwardLuma;
   // Only the end where the step turns towards this pixel's side pulls it across.
   bool pulled = (endLuma < edgeLuma) != (m < edgeLuma);
-  float offset = pulled ? 0.5 - nearest / (toForward + toBackward) : 0.0;
-  vec4 blended = textureLod(uFrame, vUv + offset * across, 0.0);
-  fragColor = vec4(mix(centre.rgb, blended.rgb, centre.a * blended.a), 1.0);
+  float offset = pulled ? 0.5 - nearest / float(forward + backward) : 0.0;
+  vec4 neighbour = texel(p + across);
+  float weight = offset * centre.a * neighbour.a;
+  fragColor = vec4(mix(centre.rgb, neighbour.rgb, weight), 1.0);
 }
 )";
 
