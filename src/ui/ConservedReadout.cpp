@@ -9,6 +9,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace accretion {
 
@@ -21,6 +23,27 @@ void driftText(char* out, size_t size, double ppm) {
   } else {
     std::snprintf(out, size, "-");
   }
+}
+
+// Six significant digits; from 10^4 up to 10^15 as a whole number in groups
+// of three ("-3 163 390"), which reads at a glance where "-3.16339e+06" does not.
+void totalText(char* out, size_t size, double value) {
+  char digits[48];
+  std::snprintf(digits, sizeof digits, "%.6g", value);
+  const double rounded = std::strtod(digits, nullptr);
+  if (!(std::fabs(rounded) >= 1e4 && std::fabs(rounded) < 1e15)) {
+    std::snprintf(out, size, "%s", digits);
+    return;
+  }
+  std::snprintf(digits, sizeof digits, "%.0f", std::fabs(rounded));
+  const size_t count = std::strlen(digits);
+  size_t at = 0;
+  if (rounded < 0.0 && at + 1 < size) out[at++] = '-';
+  for (size_t i = 0; i < count && at + 1 < size; ++i) {
+    if (i > 0 && (count - i) % 3 == 0 && at + 2 < size) out[at++] = ' ';
+    out[at++] = digits[i];
+  }
+  out[at] = '\0';
 }
 
 }  // namespace
@@ -70,9 +93,12 @@ void ConservedReadout::publish() {
   char energyDrift[32];
   driftText(momentumDrift, sizeof momentumDrift, m_quantities.momentumDriftPpm());
   driftText(energyDrift, sizeof energyDrift, m_quantities.energyDriftPpm());
+  char momentum[32];
+  char energy[32];
+  totalText(momentum, sizeof momentum, glm::length(now.momentum));
+  totalText(energy, sizeof energy, now.energy());
   char lines[160];
-  std::snprintf(lines, sizeof lines, "%.6g\n%s\n%.6g\n%s", glm::length(now.momentum), momentumDrift, now.energy(),
-                energyDrift);
+  std::snprintf(lines, sizeof lines, "%s\n%s\n%s\n%s", momentum, momentumDrift, energy, energyDrift);
   text->setText(lines);
 }
 

@@ -38,6 +38,8 @@ TEST(ConservedReadoutTest, HiddenByDefaultAndShownBySetting) {
   EXPECT_EQ(readout.quantities().current().bodies, game.registry().objects.size());
   EXPECT_EQ(std::count(readout.values->text().begin(), readout.values->text().end(), '\n'), 3)
       << "four values: " << readout.values->text();
+  EXPECT_EQ(readout.values->text().find("e+"), std::string::npos)
+      << "totals as whole numbers, not exponents: " << readout.values->text();
 
   game.settings().SetEnableConservedReadout(false);
   game.frame();
