@@ -125,7 +125,13 @@ export async function launchChromium() {
     socket.close();
     browser.kill();
     await new Promise((resolve) => (browser.exitCode !== null ? resolve() : browser.on('exit', resolve)));
-    rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+    try {
+      rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+    } catch (error) {
+      // A helper process of Chromium's may outlive it and still be writing
+      // there: the profile is left in the temporary folder.
+      console.warn(`left ${profile} behind: ${error.message}`);
+    }
   };
   return { page, close };
 }
