@@ -235,6 +235,13 @@ int main(int argc, char** argv) {
   platform::DataErrors assetErrors;
   std::shared_ptr<const accretion::SceneAssets> assets = accretion::loadSceneAssets(app, *looks, assetErrors);
   if (!assets) return refuse(assetErrors.joined());
+#ifdef ACCRETION_HAS_WEB
+  // The page's shaders compiled while the looks were drawn.
+  if (!headless && !platform::finishWebBackend(*backend, error)) {
+    std::fprintf(stderr, "accretion: %s\n", error.c_str());
+    return 1;
+  }
+#endif
   app.setBuildList(accretion::gameBuildList(assets));
 
   // A saved sandbox is read and checked in full before anything runs.

@@ -115,17 +115,31 @@ void GlRenderer::endCounting() {
   m_queryTurn = 1 - m_queryTurn;
 }
 
-bool GlRenderer::init(const std::string& fontPath, glm::ivec2 drawableSize, std::string& error) {
+bool GlRenderer::start(const std::string& fontPath, glm::ivec2 drawableSize, std::string& error) {
   m_font = std::make_unique<Font>();
   if (!m_font->load(fontPath, error)) return false;
   m_cache = std::make_unique<GpuCache>(WorldRenderer::kInstanceLocations);
   m_world = std::make_unique<WorldRenderer>(*m_cache, m_draws);
-  if (!m_world->init(error)) return false;
   m_ui = std::make_unique<UiRenderer>(*m_cache, *m_font, m_draws);
+  m_world->compile();
+  m_ui->compile();
+  m_refraction.start("refraction", "", shaders::kFullScreenVertex, shaders::kRefractionFragment);
+  m_smoothing.start("smoothing", "", shaders::kFullScreenVertex, shaders::kSmoothingFragment);
+  GLint maxSamples = 1;
+  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  m_samples = isSoftwareRenderer() ? 1 : std::clamp(maxSamples, 1, kWantedSamples);
+  allocateTargets(glm::max(drawableSize, glm::ivec2(1)));
+  // Sent now rather than at the first query, so that the driver is at work
+  // while the caller goes on.
+  glFlush();
+  return true;
+}
+
+bool GlRenderer::init(const std::string& fontPath, glm::ivec2 drawableSize, std::string& error) {
+  if (!m_world && !start(fontPath, drawableSize, error)) return false;
+  if (!m_world->init(error)) return false;
   if (!m_ui->init(error)) return false;
-  if (!m_refraction.build("refraction", "", shaders::kFullScreenVertex, shaders::kRefractionFragment, error)) {
-    return false;
-  }
+  if (!m_refraction.finish(error)) return false;
   m_uMainTex = m_refraction.uniform("uMainTex");
   m_uSourceRect = m_refraction.uniform("uSourceRect");
   m_uTint = m_refraction.uniform("uTint");
@@ -133,9 +147,7 @@ bool GlRenderer::init(const std::string& fontPath, glm::ivec2 drawableSize, std:
   m_uCenter = m_refraction.uniform("uCenter");
   m_uAspect = m_refraction.uniform("uAspect");
   m_uTime = m_refraction.uniform("uTime");
-  if (!m_smoothing.build("smoothing", "", shaders::kFullScreenVertex, shaders::kSmoothingFragment, error)) {
-    return false;
-  }
+  if (!m_smoothing.finish(error)) return false;
   m_uFrame = m_smoothing.uniform("uFrame");
   glGenVertexArrays(1, &m_emptyVao);
 #if !defined(ACCRETION_GLES)
@@ -146,11 +158,10 @@ bool GlRenderer::init(const std::string& fontPath, glm::ivec2 drawableSize, std:
   glGenQueries(2, m_queries);
 #endif
 
-  GLint maxSamples = 1;
-  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-  m_samples = isSoftwareRenderer() ? 1 : std::clamp(maxSamples, 1, kWantedSamples);
   const glm::ivec2 size = glm::max(drawableSize, glm::ivec2(1));
-  if (!makeTargets(size) && m_samples > 1) {
+  // The targets made when starting, if the size is still theirs.
+  if (size != m_size) allocateTargets(size);
+  if (!completeTargets() && m_samples > 1) {
     m_samples = 1;
     if (!makeTargets(size)) {
       error = "OpenGL framebuffer objects do not work with this driver";
@@ -164,7 +175,7 @@ bool GlRenderer::init(const std::string& fontPath, glm::ivec2 drawableSize, std:
   return true;
 }
 
-bool GlRenderer::makeTarget(Target& target, glm::ivec2 size, int samples, bool withDepth) {
+void GlRenderer::allocateTarget(Target& target, glm::ivec2 size, int samples, bool withDepth) {
   glGenFramebuffers(1, &target.framebuffer);
   glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
   target.multisampled = samples > 1;
@@ -193,6 +204,11 @@ bool GlRenderer::makeTarget(Target& target, glm::ivec2 size, int samples, bool w
     }
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, target.depth);
   }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+bool GlRenderer::complete(const Target& target) {
+  glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
   const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   return complete;
@@ -210,14 +226,24 @@ void GlRenderer::releaseTarget(Target& target) {
 }
 
 bool GlRenderer::makeTargets(glm::ivec2 size) {
+  allocateTargets(size);
+  return completeTargets();
+}
+
+void GlRenderer::allocateTargets(glm::ivec2 size) {
   releaseTargets();
   m_size = size;
   m_hasFrame = false;
   m_frameSmoothed = false;
-  const bool ok = makeTarget(m_scene, size, m_samples, true) && makeTarget(m_frame, size, 1, false);
+  allocateTarget(m_scene, size, m_samples, true);
+  allocateTarget(m_frame, size, 1, false);
+  for (Target& image : m_effectImages) allocateTarget(image, size, 1, false);
+}
+
+bool GlRenderer::completeTargets() {
   m_effectsSupported = true;
-  for (Target& image : m_effectImages) m_effectsSupported = makeTarget(image, size, 1, false) && m_effectsSupported;
-  return ok;
+  for (const Target& image : m_effectImages) m_effectsSupported = complete(image) && m_effectsSupported;
+  return complete(m_scene) && complete(m_frame);
 }
 
 void GlRenderer::releaseTargets() {

@@ -52,7 +52,13 @@ class GlRenderer {
   GlRenderer(const GlRenderer&) = delete;
   GlRenderer& operator=(const GlRenderer&) = delete;
 
-  // Needs a current OpenGL 3.3 context; false with the reason.
+  // Needs a current OpenGL 3.3 context; false with the reason. Loads the
+  // font and hands every program's sources and the drawing targets to the
+  // driver without waiting for them (see Program), so that a caller with
+  // other work to do first can leave the driver at work meanwhile.
+  bool start(const std::string& fontPath, glm::ivec2 drawableSize, std::string& error);
+  // Starts if not started yet, then waits for the programs and checks the
+  // targets; false with the reason.
   bool init(const std::string& fontPath, glm::ivec2 drawableSize, std::string& error);
   // Draws the frame and copies it to the window's back buffer (the caller swaps).
   // `pixelRatio`: drawable pixels per window unit.
@@ -80,9 +86,14 @@ class GlRenderer {
 
   class EffectContext;
 
+  // Allocates the targets and checks them (a check waits for the driver).
   bool makeTargets(glm::ivec2 size);
+  void allocateTargets(glm::ivec2 size);
+  // Whether the drawing targets are complete; sets m_effectsSupported from the effects' own.
+  bool completeTargets();
   void releaseTargets();
-  static bool makeTarget(Target& target, glm::ivec2 size, int samples, bool withDepth);
+  static void allocateTarget(Target& target, glm::ivec2 size, int samples, bool withDepth);
+  static bool complete(const Target& target);
   static void releaseTarget(Target& target);
   void drawCamera(Application& app, const Camera& camera);
   void runEffects(const Application& app, const Camera& camera, const glm::ivec4& viewport);

@@ -15,71 +15,90 @@ std::string shaderLog(GLuint shader) {
   return log;
 }
 
-GLuint compile(GLenum stage, std::string_view defines, std::string_view source, std::string& error) {
+GLuint compile(GLenum stage, std::string_view defines, std::string_view source) {
   const char* parts[] = {ACCRETION_GLSL_HEADER, defines.empty() ? "" : defines.data(), source.data()};
   const GLint lengths[] = {static_cast<GLint>(std::string_view(ACCRETION_GLSL_HEADER).size()),
                            static_cast<GLint>(defines.size()), static_cast<GLint>(source.size())};
   const GLuint shader = glCreateShader(stage);
   glShaderSource(shader, 3, parts, lengths);
   glCompileShader(shader);
+  return shader;
+}
+
+bool compiled(GLuint shader) {
   GLint ok = GL_FALSE;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (ok == GL_TRUE) return shader;
-  error = shaderLog(shader);
-  glDeleteShader(shader);
-  return 0;
+  return ok == GL_TRUE;
 }
 
 }  // namespace
 
-Program::~Program() {
-  if (m_id) glDeleteProgram(m_id);
-}
+Program::~Program() { release(); }
 
-Program::Program(Program&& other) noexcept : m_id(std::exchange(other.m_id, 0)) {}
+Program::Program(Program&& other) noexcept
+    : m_id(std::exchange(other.m_id, 0)), m_vertex(std::exchange(other.m_vertex, 0)),
+      m_fragment(std::exchange(other.m_fragment, 0)), m_name(std::move(other.m_name)) {}
 
 Program& Program::operator=(Program&& other) noexcept {
   if (this != &other) {
-    if (m_id) glDeleteProgram(m_id);
+    release();
     m_id = std::exchange(other.m_id, 0);
+    m_vertex = std::exchange(other.m_vertex, 0);
+    m_fragment = std::exchange(other.m_fragment, 0);
+    m_name = std::move(other.m_name);
   }
   return *this;
 }
 
-bool Program::build(std::string_view name, std::string_view defines, std::string_view vertexSource,
-                    std::string_view fragmentSource, std::string& error) {
-  std::string problem;
-  const GLuint vertex = compile(GL_VERTEX_SHADER, defines, vertexSource, problem);
-  if (!vertex) {
-    error = "shader " + std::string(name) + " (vertex): " + problem;
+void Program::release() {
+  for (GLuint* shader : {&m_vertex, &m_fragment}) {
+    if (*shader) glDeleteShader(std::exchange(*shader, 0));
+  }
+  if (m_id) glDeleteProgram(std::exchange(m_id, 0));
+}
+
+void Program::start(std::string_view name, std::string_view defines, std::string_view vertexSource,
+                    std::string_view fragmentSource) {
+  release();
+  m_name = name;
+  m_vertex = compile(GL_VERTEX_SHADER, defines, vertexSource);
+  m_fragment = compile(GL_FRAGMENT_SHADER, defines, fragmentSource);
+  m_id = glCreateProgram();
+  glAttachShader(m_id, m_vertex);
+  glAttachShader(m_id, m_fragment);
+  glLinkProgram(m_id);
+}
+
+bool Program::finish(std::string& error) {
+  if (!m_vertex) {
+    if (m_id) return true;
+    error = "shader " + m_name + ": never started";
     return false;
   }
-  const GLuint fragment = compile(GL_FRAGMENT_SHADER, defines, fragmentSource, problem);
-  if (!fragment) {
-    glDeleteShader(vertex);
-    error = "shader " + std::string(name) + " (fragment): " + problem;
-    return false;
-  }
-  const GLuint program = glCreateProgram();
-  glAttachShader(program, vertex);
-  glAttachShader(program, fragment);
-  glLinkProgram(program);
-  glDeleteShader(vertex);
-  glDeleteShader(fragment);
   GLint ok = GL_FALSE;
-  glGetProgramiv(program, GL_LINK_STATUS, &ok);
-  if (ok != GL_TRUE) {
-    GLint length = 0;
-    glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
-    std::string log(static_cast<size_t>(length > 0 ? length : 0), '\0');
-    if (length > 0) glGetProgramInfoLog(program, length, nullptr, log.data());
-    glDeleteProgram(program);
-    error = "shader " + std::string(name) + " (link): " + log;
-    return false;
+  glGetProgramiv(m_id, GL_LINK_STATUS, &ok);
+  if (ok == GL_TRUE) {
+    // Linked: the stages are no longer needed.
+    for (GLuint* shader : {&m_vertex, &m_fragment}) {
+      glDetachShader(m_id, *shader);
+      glDeleteShader(std::exchange(*shader, 0));
+    }
+    return true;
   }
-  if (m_id) glDeleteProgram(m_id);
-  m_id = program;
-  return true;
+  // Only a failure asks which step failed: each query waits on the driver.
+  if (!compiled(m_vertex)) {
+    error = "shader " + m_name + " (vertex): " + shaderLog(m_vertex);
+  } else if (!compiled(m_fragment)) {
+    error = "shader " + m_name + " (fragment): " + shaderLog(m_fragment);
+  } else {
+    GLint length = 0;
+    glGetProgramiv(m_id, GL_INFO_LOG_LENGTH, &length);
+    std::string log(static_cast<size_t>(length > 0 ? length : 0), '\0');
+    if (length > 0) glGetProgramInfoLog(m_id, length, nullptr, log.data());
+    error = "shader " + m_name + " (link): " + log;
+  }
+  release();
+  return false;
 }
 
 StreamBuffer::~StreamBuffer() {

@@ -27,6 +27,12 @@ class DrawCounter {
 };
 
 // A linked program; deletes it when destroyed. Moves only.
+//
+// Building is two steps, so that a renderer can ask for all its programs
+// before it waits for any: start() only hands the sources to the driver,
+// which may compile and link them meanwhile (a browser does it in its GPU
+// process, on several threads with KHR_parallel_shader_compile); finish()
+// waits for the result, the first query of it. build() does both at once.
 class Program {
  public:
   Program() = default;
@@ -37,15 +43,29 @@ class Program {
   Program& operator=(const Program&) = delete;
 
   // Compiles both stages with `defines` (e.g. "#define LIT\n") after the
-  // shared header and links them; false with the compiler's log in `error`.
+  // shared header and links them, without waiting.
+  void start(std::string_view name, std::string_view defines, std::string_view vertexSource,
+             std::string_view fragmentSource);
+  // False with the compiler's or linker's log in `error` (the program is
+  // then gone); true once linked, and for a program already finished.
+  bool finish(std::string& error);
   bool build(std::string_view name, std::string_view defines, std::string_view vertexSource,
-             std::string_view fragmentSource, std::string& error);
+             std::string_view fragmentSource, std::string& error) {
+    start(name, defines, vertexSource, fragmentSource);
+    return finish(error);
+  }
   GLuint id() const { return m_id; }
   GLint uniform(const char* name) const { return glGetUniformLocation(m_id, name); }
   void use() const { glUseProgram(m_id); }
 
  private:
+  void release();
+
   GLuint m_id = 0;
+  // While started and not finished: its stages, kept for their logs.
+  GLuint m_vertex = 0;
+  GLuint m_fragment = 0;
+  std::string m_name;
 };
 
 // One GL buffer whose whole contents are replaced by each upload. The storage

@@ -22,8 +22,10 @@ LensPass::~LensPass() {
   glDeleteTextures(1, &m_copyTexture);
 }
 
+void LensPass::compile() { m_program.start("lens", "", shaders::kLensVertex, shaders::kLensFragment); }
+
 bool LensPass::init(std::string& error) {
-  if (!m_program.build("lens", "", shaders::kLensVertex, shaders::kLensFragment, error)) return false;
+  if (!m_program.finish(error)) return false;
   m_uViewport = m_program.uniform("uViewport");
   m_uFrame = m_program.uniform("uFrame");
   m_uFrameSize = m_program.uniform("uFrameSize");

@@ -25,6 +25,8 @@ class LensPass {
   LensPass(const LensPass&) = delete;
   LensPass& operator=(const LensPass&) = delete;
 
+  // Hands the programs' sources to the driver (see Program); init() waits for them.
+  void compile();
   bool init(std::string& error);
 
   // Lenses of one camera: cleared, then one add per hole in view.

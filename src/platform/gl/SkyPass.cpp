@@ -115,9 +115,14 @@ SkyPass::SkyPass(GpuCache& cache, DrawCounter& draws) : m_cache(cache), m_draws(
 
 SkyPass::~SkyPass() { glDeleteVertexArrays(1, &m_emptyVao); }
 
+void SkyPass::compile() {
+  m_stars.program.start("sky", "", kSkyVertex, kSkyFragment);
+  m_panorama.program.start("sky panorama", "#define PANORAMA\n", kSkyVertex, kSkyFragment);
+}
+
 bool SkyPass::init(std::string& error) {
-  for (auto [target, name, defines] : {std::tuple{&m_stars, "sky", ""}, std::tuple{&m_panorama, "sky panorama", "#define PANORAMA\n"}}) {
-    if (!target->program.build(name, defines, kSkyVertex, kSkyFragment, error)) return false;
+  for (SkyProgram* target : {&m_stars, &m_panorama}) {
+    if (!target->program.finish(error)) return false;
     target->rayCenter = target->program.uniform("uRayCenter");
     target->rayRight = target->program.uniform("uRayRight");
     target->rayUp = target->program.uniform("uRayUp");

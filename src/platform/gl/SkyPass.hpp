@@ -32,7 +32,9 @@ class SkyPass {
   SkyPass(const SkyPass&) = delete;
   SkyPass& operator=(const SkyPass&) = delete;
 
-  // Builds the programs; false with the reason.
+  // Hands the programs' sources to the driver (see Program).
+  void compile();
+  // Waits for the programs; false with the reason.
   bool init(std::string& error);
   // The enabled Skybox on the camera's own object, or nullptr.
   static const Skybox* skyOf(const RenderWorld& world, const Camera& camera);

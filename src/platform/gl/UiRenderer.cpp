@@ -45,9 +45,14 @@ UiRenderer::~UiRenderer() {
   glDeleteBuffers(1, &m_indexBuffer);
 }
 
+void UiRenderer::compile() {
+  m_atlasOnly.program.start("ui", "", shaders::kUiVertex, shaders::kUiFragment);
+  m_withImage.program.start("ui image", "#define IMAGE\n", shaders::kUiVertex, shaders::kUiFragment);
+}
+
 bool UiRenderer::init(std::string& error) {
-  for (auto [target, name, defines] : {std::tuple{&m_atlasOnly, "ui", ""}, std::tuple{&m_withImage, "ui image", "#define IMAGE\n"}}) {
-    if (!target->program.build(name, defines, shaders::kUiVertex, shaders::kUiFragment, error)) return false;
+  for (UiProgram* target : {&m_atlasOnly, &m_withImage}) {
+    if (!target->program.finish(error)) return false;
     target->screen = target->program.uniform("uScreen");
     target->program.use();
     glUniform1i(target->program.uniform("uAtlas"), 0);

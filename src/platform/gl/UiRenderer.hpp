@@ -51,6 +51,8 @@ class UiRenderer {
   UiRenderer(const UiRenderer&) = delete;
   UiRenderer& operator=(const UiRenderer&) = delete;
 
+  // Hands the programs' sources to the driver (see Program); init() waits for them.
+  void compile();
   bool init(std::string& error);
   // Lays out and gathers every canvas; `drawnCameras` are the cameras drawn
   // this frame (a canvas tied to another camera goes after all of them).

@@ -133,47 +133,61 @@ WorldRenderer::~WorldRenderer() {
   glDeleteTextures(1, &m_glowTexture);
 }
 
+namespace {
+
+const std::string& meshFragment() {
+  static const std::string source = std::string(shaders::kColorFunctions) + std::string(shaders::kMeshFragment);
+  return source;
+}
+
+const std::string& starFragment() {
+  static const std::string source =
+      std::string(shaders::kColorFunctions) + std::string(shaders::kNoiseFunctions) + std::string(shaders::kStarFragment);
+  return source;
+}
+
+}  // namespace
+
+void WorldRenderer::compile() {
+  m_lens.compile();
+  m_lit.program.start("lit", "#define WRAP 0.0\n", shaders::kMeshVertex, meshFragment());
+  m_translucent.program.start("translucent", "#define WRAP 1.0\n", shaders::kMeshVertex, meshFragment());
+  m_atmosphere.program.start("atmosphere", "#define WRAP 0.0\n#define ATMOSPHERE\n", shaders::kMeshVertex, meshFragment());
+  m_unlit.program.start("unlit", "#define WRAP 0.0\n#define UNLIT\n", shaders::kMeshVertex, meshFragment());
+  m_star.program.start("star", "", shaders::kMeshVertex, starFragment());
+  m_halo.program.start("halo", "", shaders::kHaloVertex, shaders::kHaloFragment);
+  m_particle.program.start("particle", "", shaders::kParticleVertex, shaders::kParticleFragment);
+  m_ringParticle.program.start("ring particle", "", shaders::kParticleVertex, shaders::kRingParticleFragment);
+  m_gridProgram.program.start("grid", "", shaders::kGridVertex, shaders::kGridFragment);
+  m_sky.compile();
+}
+
 bool WorldRenderer::init(std::string& error) {
   if (!m_lens.init(error)) return false;
-  const std::string meshFragment = std::string(shaders::kColorFunctions) + std::string(shaders::kMeshFragment);
-  struct MeshVariant {
-    MeshProgram* target;
-    const char* name;
-    const char* defines;
-  };
-  for (const MeshVariant& variant :
-       {MeshVariant{&m_lit, "lit", "#define WRAP 0.0\n"}, MeshVariant{&m_translucent, "translucent", "#define WRAP 1.0\n"},
-        MeshVariant{&m_atmosphere, "atmosphere", "#define WRAP 0.0\n#define ATMOSPHERE\n"},
-        MeshVariant{&m_unlit, "unlit", "#define WRAP 0.0\n#define UNLIT\n"}}) {
-    MeshProgram& p = *variant.target;
-    if (!p.program.build(variant.name, variant.defines, shaders::kMeshVertex, meshFragment, error)) return false;
-    p.viewProjection = p.program.uniform("uViewProjection");
-    p.mainTex = p.program.uniform("uMainTex");
-    p.lightCount = p.program.uniform("uLightCount");
-    p.lightPosition = p.program.uniform("uLightPosition");
-    p.lightColor = p.program.uniform("uLightColor");
-    p.ambient = p.program.uniform("uAmbient");
-    p.fill = p.program.uniform("uFill");
-    p.view = p.program.uniform("uView");
+  for (MeshProgram* p : {&m_lit, &m_translucent, &m_atmosphere, &m_unlit}) {
+    if (!p->program.finish(error)) return false;
+    p->viewProjection = p->program.uniform("uViewProjection");
+    p->mainTex = p->program.uniform("uMainTex");
+    p->lightCount = p->program.uniform("uLightCount");
+    p->lightPosition = p->program.uniform("uLightPosition");
+    p->lightColor = p->program.uniform("uLightColor");
+    p->ambient = p->program.uniform("uAmbient");
+    p->fill = p->program.uniform("uFill");
+    p->view = p->program.uniform("uView");
   }
-  const std::string starFragment =
-      std::string(shaders::kColorFunctions) + std::string(shaders::kNoiseFunctions) + std::string(shaders::kStarFragment);
-  if (!m_star.program.build("star", "", shaders::kMeshVertex, starFragment, error)) return false;
+  if (!m_star.program.finish(error)) return false;
   m_star.viewProjection = m_star.program.uniform("uViewProjection");
   m_star.view = m_star.program.uniform("uView");
   m_star.time = m_star.program.uniform("uTime");
-  for (auto [target, name, vertex, fragment] :
-       {std::tuple{&m_halo, "halo", shaders::kHaloVertex, shaders::kHaloFragment},
-        std::tuple{&m_particle, "particle", shaders::kParticleVertex, shaders::kParticleFragment},
-        std::tuple{&m_ringParticle, "ring particle", shaders::kParticleVertex, shaders::kRingParticleFragment}}) {
-    if (!target->program.build(name, "", vertex, fragment, error)) return false;
+  for (BillboardProgram* target : {&m_halo, &m_particle, &m_ringParticle}) {
+    if (!target->program.finish(error)) return false;
     target->viewProjection = target->program.uniform("uViewProjection");
     target->right = target->program.uniform("uRight");
     target->up = target->program.uniform("uUp");
     target->mainTex = target->program.uniform("uMainTex");
     target->tint = target->program.uniform("uTint");
   }
-  if (!m_gridProgram.program.build("grid", "", shaders::kGridVertex, shaders::kGridFragment, error)) return false;
+  if (!m_gridProgram.program.finish(error)) return false;
   m_gridProgram.viewProjection = m_gridProgram.program.uniform("uViewProjection");
   m_gridProgram.tint = m_gridProgram.program.uniform("uTint");
   if (!m_sky.init(error)) return false;

@@ -83,7 +83,9 @@ class WorldRenderer {
   WorldRenderer(const WorldRenderer&) = delete;
   WorldRenderer& operator=(const WorldRenderer&) = delete;
 
-  // Builds the programs and fixed buffers; false with the reason.
+  // Hands the programs' sources to the driver (see Program).
+  void compile();
+  // Waits for the programs and makes the fixed buffers; false with the reason.
   bool init(std::string& error);
   // Once per frame, before the cameras: the drawable renderers and lights.
   // `pixelRatio` is drawable pixels per window unit (line widths follow it).

@@ -90,6 +90,7 @@ class WebBackend final : public Backend {
   WebBackend& operator=(const WebBackend&) = delete;
 
   bool open(std::string& error);
+  bool finishOpening(std::string& error);
 
   std::string_view name() const override { return "web"; }
   double advanceClock() override;
@@ -142,14 +143,25 @@ bool WebBackend::open(std::string& error) {
     return false;
   }
   emscripten_webgl_make_context_current(m_context);
+  // The programs then compile on the GPU process's threads, side by side.
+  emscripten_webgl_enable_extension(m_context, "KHR_parallel_shader_compile");
   refreshGeometry();
   m_renderer = std::make_unique<gl::GlRenderer>();
+  std::string problem;
+  if (!m_renderer->start(kFontPath, m_events.geometry().drawable, problem)) {
+    error = "the page could not start its drawing: " + problem;
+    return false;
+  }
+  m_events.listen(kCanvas);
+  return true;
+}
+
+bool WebBackend::finishOpening(std::string& error) {
   std::string problem;
   if (!m_renderer->init(kFontPath, m_events.geometry().drawable, problem)) {
     error = "the page could not start its drawing: " + problem;
     return false;
   }
-  m_events.listen(kCanvas);
   return true;
 }
 
@@ -214,6 +226,10 @@ std::unique_ptr<Backend> createWebBackend(const RunOptions& options, std::string
   auto backend = std::make_unique<WebBackend>(options);
   if (!backend->open(error)) return nullptr;
   return backend;
+}
+
+bool finishWebBackend(Backend& webBackend, std::string& error) {
+  return static_cast<WebBackend&>(webBackend).finishOpening(error);
 }
 
 void writeBrowserStorage() { askPageToWriteStorage(); }

@@ -31,8 +31,13 @@
 namespace platform {
 
 // The backend on the page's canvas "#canvas", or nullptr with `error` set
-// (no WebGL2, no font).
+// (no WebGL2, no font). Its shaders are still compiling (in the browser's
+// GPU process): finishWebBackend() waits for them, and must come before the
+// first frame; the work done in between is the time they take for free.
 std::unique_ptr<Backend> createWebBackend(const RunOptions& options, std::string& error);
+// False with `error` set when the drawing cannot start. `webBackend` is one
+// that createWebBackend() made.
+bool finishWebBackend(Backend& webBackend, std::string& error);
 
 // A folder the page keeps in the browser's storage (IndexedDB) between
 // visits: web/index.html reads it back before main, and writes it out when
