@@ -130,7 +130,8 @@ bool WebBackend::open(std::string& error) {
   emscripten_webgl_init_context_attributes(&attributes);
   attributes.majorVersion = 2;
   attributes.minorVersion = 0;
-  // Drawing goes to offscreen targets; the canvas only receives the finished frame.
+  // Drawing goes to offscreen targets; the canvas only receives the finished
+  // frame. web/index.html makes the context early with these same attributes.
   attributes.alpha = false;
   attributes.depth = false;
   attributes.stencil = false;
