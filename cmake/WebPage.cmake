@@ -35,7 +35,11 @@ function(accretion_web_page target)
 
   configure_file(${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${font})
+  # The drawing needs WebGL2 itself and no extension but the one the web
+  # backend asks for: enabling every extension the browser offers, one call
+  # each, would delay the start by tens of milliseconds.
   target_link_options(${target} PRIVATE
     "SHELL:--preload-file ${font}@/accretion/fonts/DejaVuSans.ttf" -sENVIRONMENT=web,node -lidbfs.js
+    -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
     -sEXPORTED_FUNCTIONS=_main,_accretionQuery -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString)
 endfunction()
