@@ -311,14 +311,16 @@ void main() {
 // where the step ends, and the pixel takes from its neighbour across the
 // edge as much as it lies nearer that end: a shallow staircase becomes a
 // ramp. A lone pixel (a star) has no edge long enough to move it and stays
-// sharp. Flat pixels leave after five reads. Every read is a whole texel: a
-// software rasteriser filters far slower than it fetches. The frame's alpha
-// is 1 where the world was drawn and falls towards 0 under the interface,
-// whose text is smooth already and stays as it is.
+// sharp. Flat pixels leave after five reads (a software rasteriser runs the
+// edge work for a whole block of pixels when any of them is on an edge, so
+// the walk is kept short). Every read is a whole texel: it filters far slower
+// than it fetches. The frame's alpha is 1 where the world was drawn and falls
+// towards 0 under the interface, whose text is smooth already and stays as
+// it is.
 inline constexpr std::string_view kSmoothingFragment = R"(
 uniform sampler2D uFrame;
 layout(location = 0) out vec4 fragColor;
-const int kSearchSteps[5] = int[5](1, 2, 2, 4, 8);  // pixels per step along an edge
+const int kSearchSteps[3] = int[3](1, 2, 4);  // pixels per step along an edge, 7 in all
 ivec2 last;  // the frame's last pixel
 vec4 texel(ivec2 p) { return texelFetch(uFrame, clamp(p, ivec2(0), last), 0); }
 float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
@@ -355,7 +357,7 @@ void main() {
   int forward = 0, backward = 0;  // pixels walked each way
   float forwardLuma = edgeLuma, backwardLuma = edgeLuma;
   bool forwardDone = false, backwardDone = false;
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < 3; ++i) {
     if (!forwardDone) {
       forward += kSearchSteps[i];
       ivec2 q = p + along * forward;
