@@ -87,17 +87,29 @@ UiFrame RectTransform::frameIn(const UiFrame& parent) const {
   return frame;
 }
 
+void RectTransform::resolveLinks() const {
+  // Only a new parent or a new component can change what is found.
+  if (m_linksVersion == Transform::structureVersion()) return;
+  m_linksVersion = Transform::structureVersion();
+  m_ownCanvas = rootCanvasOn(gameObject());
+  m_parentRect = nullptr;
+  m_parentCanvas = nullptr;
+  if (const Transform* parent = transform().parent()) {
+    m_parentRect = parent->gameObject().getComponent<RectTransform>();
+    if (!m_parentRect) m_parentCanvas = rootCanvasOn(parent->gameObject());
+  }
+}
+
 UiFrame RectTransform::parentFrame() const {
-  const Transform* parent = transform().parent();
-  if (!parent) return screenFrame(app());
-  const SceneObject& above = parent->gameObject();
-  if (const auto* rect = above.getComponent<RectTransform>()) return rect->frame();
-  if (const Canvas* canvas = rootCanvasOn(above)) return canvas->frame();
+  resolveLinks();
+  if (const RectTransform* rect = m_parentRect.get()) return rect->frame();
+  if (const Canvas* canvas = m_parentCanvas.get()) return canvas->frame();
   return screenFrame(app());
 }
 
 UiFrame RectTransform::frame() const {
-  if (const Canvas* canvas = rootCanvasOn(gameObject())) return canvas->frame();
+  resolveLinks();
+  if (const Canvas* canvas = m_ownCanvas.get()) return canvas->frame();
   return frameIn(parentFrame());
 }
 

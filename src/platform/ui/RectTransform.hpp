@@ -114,6 +114,15 @@ class RectTransform final : public Component {
  private:
   static inline uint64_t s_layoutVersion = 1;
 
+  // What frame() reads above this rectangle, found again when the object
+  // tree's structure changed: frames are read every frame (scroll views,
+  // cues, hit tests), and a component search per level was a type test each.
+  void resolveLinks() const;
+  mutable uint64_t m_linksVersion = 0;
+  mutable Ref<Canvas> m_ownCanvas;          // a root canvas on this object
+  mutable Ref<RectTransform> m_parentRect;  // the parent's rectangle
+  mutable Ref<Canvas> m_parentCanvas;       // else a root canvas on the parent
+
   Vec2 m_anchorMin{0.5f};
   Vec2 m_anchorMax{0.5f};
   Vec2 m_pivot{0.5f};
