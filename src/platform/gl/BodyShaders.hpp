@@ -87,16 +87,20 @@ void main() {
   vec3 warp = vec3(gradientNoise(d * 2.5 + vec3(0.0, t, 0.0)), gradientNoise(d * 2.5 + vec3(5.2, -t, 1.3)),
                    gradientNoise(d * 2.5 + vec3(1.7, 9.2, t)));
   float mottle = fbm(d * 4.0 + warp * 0.5, 3, footprint * 4.0);
-  float lanes = fbm(d * 22.0 + warp * 1.5 + vec3(t * 2.0), 2, footprint * 22.0);
-  float granules = 1.0 - abs(lanes);
-  float heat = clamp(0.5 + 0.6 * mottle + 0.5 * (granules - 0.6), 0.0, 1.0);
+  float granules = fbm(d * 22.0 + warp * 1.5 + vec3(t * 2.0), 2, footprint * 22.0);
+  // Fine granules are the noise itself, soft blobs brighter and darker than
+  // the mottle; a ridge of its absolute value would draw a web of threads.
+  float heat = clamp(0.5 + 0.6 * mottle + 0.35 * granules, 0.0, 1.0);
 
   vec3 base = toLinear(vColor.rgb);
   float peak = max(max(base.r, base.g), max(base.b, 1e-3));
   vec3 hue = base / peak;
-  // Cool lanes take a deeper hue, hot cells tend to white.
+  // Cool lanes take a deeper hue; hot cells the next hue up a glowing body's
+  // scale (red to orange, yellow to white), not white itself, which would
+  // turn a red star pink.
   vec3 tint = mix(hue * hue, hue, smoothstep(0.0, 0.5, heat));
-  vec3 plasma = mix(tint, vec3(1.0), 0.6 * heat * heat) * mix(0.6, 1.6, heat) * peak;
+  vec3 hotter = min(hue * vec3(1.0, 1.35, 1.1) + 0.15, vec3(1.0));
+  vec3 plasma = mix(tint, hotter, 0.6 * heat * heat) * mix(0.6, 1.6, heat) * peak;
   // Limb darkening (a quadratic law) with a redder edge.
   float limb = 1.0 - 0.5 * (1.0 - mu) - 0.2 * (1.0 - mu) * (1.0 - mu);
   vec3 color = plasma * limb * mix(hue, vec3(1.0), mu);
