@@ -58,7 +58,9 @@ void main() {
 // alpha). WRAP lets light reach past the terminator: 0 for solid surfaces,
 // more for thin translucent ones (cloud shells, rings seen edge-on to their
 // star), which scatter it. Back faces (of two-sided transparent meshes) are
-// lit from their own side. Water and ice (told by their colour: blue well
+// lit from their own side. A see-through shell (a planet's clouds) fades
+// towards its outline: seen edge-on its map averages to its mean cover, which
+// would stand off the planet's rim as a grey line. Water and ice (told by their colour: blue well
 // above red and green, or near white) add a soft highlight of each star.
 inline constexpr std::string_view kMeshFragment = R"(
 in vec3 vWorld;
@@ -125,7 +127,9 @@ void main() {
   float daylight = clamp(dot(light, vec3(0.3333)), 0.0, 1.0);
   color += toLinear(vGlow.rgb) * (rim * (0.2 + 0.8 * daylight));
 #endif
-  fragColor = vec4(toDisplay(color), base.a);
+  float alpha = base.a;
+  if (WRAP == 0.0 && alpha < 1.0) alpha *= smoothstep(0.2, 0.6, dot(n, toEye));
+  fragColor = vec4(toDisplay(color), alpha);
 #endif
 }
 )";
