@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Screenshots of the real window for judging the looks by eye: the start-up
-# system at the default zoom, Earth, Saturn, Jupiter, a blue giant, a red dwarf
+# system at the default zoom, Earth, Saturn, Jupiter (also turned to show their
+# terminator in the 3D view), a blue giant, a red dwarf
 # and a black hole each up close in the top-down view and in the 3D view, a
 # merger at its flash and the 3D view with its sky; at each screen size, with
 # the real maps (stellarium-data) and with the procedural looks only.
@@ -68,6 +69,14 @@ close_ups() {
   times 30 'wheel 1' 'frames 1'
   printf 'frames 40\nscreenshot %s/%s-3d.png\n' "$dir" "$name"
 }
+# Then the 3D view turned a quarter round by a drag to the right, so that a
+# planet's lit side, terminator and night side are seen together.
+side_view() {
+  local y=$((cy + cy / 4)) step
+  printf 'pointer %d %d\ndown 0\nframes 15\n' "$cx" "$y"
+  for step in 1 2 3 4 5 6 7 8 9; do printf 'pointer %d %d\nframes 1\n' $((cx + 25 * step)) "$y"; done
+  printf 'up 0\nframes 20\nscreenshot %s/%s-3d-side.png\n' "$dir" "$1"
+}
 
 shoot() {  # shoot NAME: runs the script on stdin
   local name=$1
@@ -86,9 +95,9 @@ for kind in ${TOUR_KINDS:-maps procedural}; do
     dir="$out/$kind/$size"
     mkdir -p "$dir/scripts"
     printf 'frames 120\nscreenshot %s/start-2d.png\n' "$dir" | shoot start
-    { by_a_star solarSystemOptionsButton earthButton; close_ups earth; } | shoot earth
-    { by_a_star solarSystemOptionsButton saturnButton; close_ups saturn; } | shoot saturn
-    { by_a_star solarSystemOptionsButton jupiterButton; close_ups jupiter; } | shoot jupiter
+    { by_a_star solarSystemOptionsButton earthButton; close_ups earth; side_view earth; } | shoot earth
+    { by_a_star solarSystemOptionsButton saturnButton; close_ups saturn; side_view saturn; } | shoot saturn
+    { by_a_star solarSystemOptionsButton jupiterButton; close_ups jupiter; side_view jupiter; } | shoot jupiter
     { alone starOptionsButton blueStarButton; close_ups blue-giant; } | shoot blue-giant
     { alone starOptionsButton redStarButton; close_ups red-dwarf; } | shoot red-dwarf
     { alone - blackHoleButton; close_ups black-hole; } | shoot black-hole
