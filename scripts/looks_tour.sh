@@ -104,9 +104,12 @@ for kind in ${TOUR_KINDS:-maps procedural}; do
     # A rocky planet let go beside a yellow star falls into it: frames from
     # the moment they touch, the flash first, then its shock ring.
     { star_at_rest
-      printf 'pointer %d %d\n' "$cx" "$((cy + cy / 2))"
-      times 3 'wheel 1' 'frames 1'
       choose - rockyPlanetButton
+      # A half-height of 20 units, whatever the strip's scroll left: out all
+      # the way (500), then in by steps of 20.
+      printf 'pointer %d %d\n' "$cx" "$((cy + cy / 2))"
+      times 25 'wheel -1' 'frames 1'
+      times 24 'wheel 1' 'frames 1'
       place $((cx + height / 4)) "$cy" 0 0
       printf 'frames 6\n'  # they touch in the sixth frame
       for shot in 1 2 3 4 5 6; do printf 'screenshot %s/merger-%d.png\nframes 2\n' "$dir" "$shot"; done; } | shoot merger
