@@ -1,6 +1,8 @@
 // Process helpers for end-to-end tests.
 #include "support/Runner.hpp"
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -27,6 +29,28 @@ std::string shellQuote(const std::string& arg) {
   return quoted + "'";
 }
 
+// The directories made for the tests of this process, removed when it ends
+// (each test runs in a process of its own) unless a test failed: what the runs
+// wrote is then kept to be looked at.
+class MadeDirectories {
+ public:
+  ~MadeDirectories() {
+    const ::testing::UnitTest* tests = ::testing::UnitTest::GetInstance();
+    if (tests && tests->Failed()) return;
+    std::error_code ignored;
+    for (const auto& dir : m_dirs) std::filesystem::remove_all(dir, ignored);
+  }
+  void add(const std::filesystem::path& dir) { m_dirs.push_back(dir); }
+
+ private:
+  std::vector<std::filesystem::path> m_dirs;
+};
+
+MadeDirectories& madeDirectories() {
+  static MadeDirectories dirs;
+  return dirs;
+}
+
 }  // namespace
 
 RunResult runAccretion(const std::vector<std::string>& args) {
@@ -51,6 +75,7 @@ std::string makeTempDir(const std::string& name) {
   const auto dir = std::filesystem::temp_directory_path() / ("accretion-test-" + name + "-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
+  madeDirectories().add(dir);
   return dir.string();
 }
 

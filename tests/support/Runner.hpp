@@ -18,7 +18,8 @@ struct RunResult {
 
 // Runs the built binary with `args` (each passed as one argument).
 RunResult runAccretion(const std::vector<std::string>& args);
-// A fresh directory under the system's temporary folder for one test.
+// A fresh directory under the system's temporary folder for one test, removed
+// when the test process ends unless a test failed.
 std::string makeTempDir(const std::string& name);
 // Every line of a JSON-lines file, parsed.
 std::vector<nlohmann::json> readJsonLines(const std::string& path);
