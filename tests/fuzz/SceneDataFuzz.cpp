@@ -54,6 +54,14 @@ World& world() {
   return instance;
 }
 
+// The procedural looks only: decoding the real maps, where they are installed,
+// would take most of every run and test nothing of the loader.
+platform::ResourceSettings withoutMaps(const World& w) {
+  platform::ResourceSettings settings;
+  settings.stellariumFolder = (w.root / "no-maps").string();
+  return settings;
+}
+
 void write(const fs::path& path, std::string_view text) {
   std::ofstream(path, std::ios::binary | std::ios::trunc).write(text.data(), static_cast<std::streamsize>(text.size()));
 }
@@ -81,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const fs::path file = w.root / "data" / kDataFiles[pick];
     const std::string authored = read(file);
     write(file, text);
-    platform::Resources resources(log, w.root.string(), w.looks);
+    platform::Resources resources(log, w.root.string(), w.looks, withoutMaps(w));
     accretion::GameData out;
     const auto templates = [&](std::string_view name) { return w.assets->templateNamed(name); };
     const platform::DataErrors errors =
@@ -95,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (errors.empty() != templates.get("fuzz").has_value()) std::abort();
   } else {
     write(w.root / "Materials" / "Fuzz.json", text);
-    platform::Resources resources(log, w.root.string(), w.looks);
+    platform::Resources resources(log, w.root.string(), w.looks, withoutMaps(w));
     platform::DataErrors errors;
     const bool fine = resources.checkMaterial("Materials/Fuzz", errors);
     expectNamed(errors, "Fuzz.json");
