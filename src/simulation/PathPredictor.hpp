@@ -121,8 +121,8 @@ class PathPredictor {
   std::vector<float> m_radii;
   std::vector<float> m_masses;
   std::vector<float> m_pulls;  // 1 when the body pulls, as the kernel takes it
-  // Per body: its contact radius plus the longest it moved in any one stored
-  // step, so a contact test can turn down a whole step at once.
+  // Per body: the longest it moved in any one stored step, so a contact test
+  // can turn down a whole step at once.
   std::vector<float> m_reach;
   // Positions per stored step, structure of arrays, row by row.
   std::vector<float> m_x, m_y, m_z;

@@ -32,7 +32,7 @@ class DrawCounter {
 // before it waits for any: start() only hands the sources to the driver,
 // which may compile and link them meanwhile (a browser does it in its GPU
 // process, on several threads with KHR_parallel_shader_compile); finish()
-// waits for the result, the first query of it. build() does both at once.
+// waits for the result, the first query of it.
 class Program {
  public:
   Program() = default;
@@ -49,11 +49,6 @@ class Program {
   // False with the compiler's or linker's log in `error` (the program is
   // then gone); true once linked, and for a program already finished.
   bool finish(std::string& error);
-  bool build(std::string_view name, std::string_view defines, std::string_view vertexSource,
-             std::string_view fragmentSource, std::string& error) {
-    start(name, defines, vertexSource, fragmentSource);
-    return finish(error);
-  }
   GLuint id() const { return m_id; }
   GLint uniform(const char* name) const { return glGetUniformLocation(m_id, name); }
   void use() const { glUseProgram(m_id); }

@@ -60,8 +60,9 @@ void main() {
 // star), which scatter it. Back faces (of two-sided transparent meshes) are
 // lit from their own side. A see-through shell (a planet's clouds) fades
 // towards its outline: seen edge-on its map averages to its mean cover, which
-// would stand off the planet's rim as a grey line. Water and ice (told by their colour: blue well
-// above red and green, or near white) add a soft highlight of each star.
+// would stand off the planet's rim as a grey line. Water and ice (told by
+// their colour: blue well above red and green, or near white) add a soft
+// highlight of each star.
 inline constexpr std::string_view kMeshFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
